@@ -1,0 +1,37 @@
+#pragma once
+// The tamper-evident key/value preferences store the game saves its record into.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs::platform {
+
+// Values are 32-bit ints, floats and strings. Every entry carries an integrity tag;
+// a get returns the default when the key is missing or its tag does not verify.
+// Writes are buffered until Flush(), which makes them durable in one step.
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    // The integrity keys (the game gives five, eight ASCII characters each) are given once
+    // at start, before any value is read or written.
+    virtual bool HasKeys() const = 0;
+    virtual void SetKeys(const std::vector<std::string>& keys) = 0;
+
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+
+    // True when an entry exists under the key with a tag that verifies.
+    virtual bool HasKey(std::string_view key) const = 0;
+
+    virtual void Flush() = 0;
+};
+
+} // namespace hs::platform
