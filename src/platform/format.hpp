@@ -28,8 +28,7 @@ public:
     using Value = std::variant<std::int64_t, std::uint64_t, float, double, std::string>;
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T v) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) FormatArg(T v) {
         if constexpr (std::is_signed_v<T>)
             m_value = static_cast<std::int64_t>(v);
         else
@@ -56,8 +55,7 @@ std::string formatValue(const FormatArg& arg, std::string_view format);
 // index beyond the arguments.
 std::string formatComposite(std::string_view composite, std::initializer_list<FormatArg> args);
 
-template <class... A>
-std::string Format(std::string_view composite, const A&... args) {
+template <class... A> std::string Format(std::string_view composite, const A&... args) {
     return formatComposite(composite, {FormatArg(args)...});
 }
 

@@ -22,10 +22,18 @@ LogSink* setSink(LogSink* sink);
 // Lines below this level are dropped (default Info).
 void setMinLevel(LogLevel level);
 void write(LogLevel level, std::string_view message);
-inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
-inline void info(std::string_view m) { write(LogLevel::Info, m); }
-inline void warning(std::string_view m) { write(LogLevel::Warning, m); }
-inline void error(std::string_view m) { write(LogLevel::Error, m); }
+inline void debug(std::string_view m) {
+    write(LogLevel::Debug, m);
+}
+inline void info(std::string_view m) {
+    write(LogLevel::Info, m);
+}
+inline void warning(std::string_view m) {
+    write(LogLevel::Warning, m);
+}
+inline void error(std::string_view m) {
+    write(LogLevel::Error, m);
+}
 } // namespace log
 
 const char* logLevelName(LogLevel level);

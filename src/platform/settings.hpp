@@ -28,9 +28,12 @@ public:
     void set(std::string key, std::string value);
     bool has(std::string_view key) const { return get(key).has_value(); }
     const std::map<std::string, std::string, std::less<>>& all() const { return m_values; }
+    // The name given to parse(), used in messages ("settings.ini: missing key ...").
+    const std::string& sourceName() const { return m_sourceName; }
 
 private:
     std::map<std::string, std::string, std::less<>> m_values;
+    std::string m_sourceName = "settings";
 };
 
 // The script key: 32 ASCII letters or digits. Throws SettingsError saying what is wrong.
