@@ -28,9 +28,12 @@ function(hs_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE hs_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Tests that read the shipped assets or the source tree find them through these.
+    target_compile_definitions(${name} PRIVATE HS_TEST_ASSETS_DIR="${HS_ASSETS_BUILD_DIR}"
+                                               HS_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL}
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                         ENVIRONMENT "HS_ASSETS_DIR=${HS_ASSETS_BUILD_DIR};HS_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                         ENVIRONMENT "HS_ASSETS_DIR=${HS_ASSETS_BUILD_DIR}"
                          DISCOVERY_TIMEOUT 60)
 endfunction()
 

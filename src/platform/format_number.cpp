@@ -171,7 +171,9 @@ std::string formatScientific(const DecimalNumber& n, int digits, char expChar) {
 }
 
 [[noreturn]] void badFormat(std::string_view format, const std::string& why) {
-    throw FormatError("format \"" + std::string(format) + "\": " + why);
+    std::string message = "format \"";
+    message.append(format).append("\": ").append(why);
+    throw FormatError(message);
 }
 
 std::string formatNumber(DecimalNumber n, std::string_view format) {
@@ -292,7 +294,9 @@ void roundNumber(DecimalNumber& n, int pos) {
             ++n.digits[static_cast<std::size_t>(i - 1)];
         } else {
             ++n.scale;
-            n.digits = "1";
+            // assign(count, char) rather than = "1": GCC 12 at -O3 reports a false
+            // -Wrestrict overlap for assigning a literal here.
+            n.digits.assign(1, '1');
             i = 1;
         }
     } else {
