@@ -30,7 +30,19 @@ public:
 
     void SetInt(std::string_view key, std::int32_t value) override { put(key, value); }
     void SetFloat(std::string_view key, float value) override { put(key, value); }
-    void SetString(std::string_view key, std::string_view value) override { put(key, std::string(value)); }
+    void SetString(std::string_view key, std::string_view value) override {
+        // Overwrites in place, so rewriting an entry allocates nothing once it exists.
+        auto it = m_entries.find(key);
+        if (it != m_entries.end()) {
+            if (auto* text = std::get_if<std::string>(&it->second.value)) {
+                text->assign(value);
+                it->second.trusted = true;
+                logWrite(key);
+                return;
+            }
+        }
+        put(key, std::string(value));
+    }
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override {
         return read<std::int32_t>(key, defaultValue);
@@ -91,6 +103,10 @@ private:
             it = m_entries.emplace(std::string(key), Entry{}).first;
         it->second.value = std::move(value);
         it->second.trusted = true;
+        logWrite(key);
+    }
+
+    void logWrite(std::string_view key) {
         ++m_totalWrites;
         if (m_recordWrites) {
             auto counted = m_writeCounts.find(key);

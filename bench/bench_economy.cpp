@@ -1,0 +1,137 @@
+// The economy's per-second cost: one economy step (which must not allocate), one
+// steady-state incremental save and one full save, all through the in-memory store.
+
+#include "data/script_tables.hpp"
+#include "data/script_tool.hpp"
+#include "economy/balance_controller.hpp"
+#include "platform/clock.hpp"
+#include "platform/memory_prefs_store.hpp"
+#include "platform/random.hpp"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+// Counts every allocation of the program, so a benchmark can tell whether its loop
+// allocated. g++ sees the replaced new and delete inlined as malloc and free and warns that
+// they do not match, which for replacements of the global operators is wrong.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<std::size_t> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace hs;
+
+// A running game: every treasure owned, a full storage, several transports, a skill
+// running and the timers counting.
+struct Game {
+    platform::MemoryPrefsStore store;
+    platform::ManualClock clock{637'000'000'000'000'000};
+    platform::Random random{3};
+    PropertyScript property;
+    std::unique_ptr<BalanceController> bc;
+
+    Game() {
+        ScriptTool::m_iLanguage = ENGLISH;
+        store.SetRecordWrites(false);
+        property.m_PropertyInfoLocale =
+            std::make_unique<std::array<PropertyScript::ScriptLocale, MAX_LANGUAGES>>();
+        for (auto& locale : *property.m_PropertyInfoLocale)
+            for (std::size_t i = 0; i < locale.m_PropertyInfo.size(); ++i) {
+                locale.m_PropertyInfo[i].m_lCost = 1'000'000 * (i + 1);
+                locale.m_PropertyInfo[i].m_lAddedPricePerSecond = 1234 * (i + 1);
+            }
+        bc = std::make_unique<BalanceController>(BalanceServices{
+            &store, &clock, &random, {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee"}});
+        BalanceCollaborators c;
+        c.propertyScript = &property;
+        bc->SetCollaborators(c);
+        bc->Awake();
+
+        auto& d = bc->data;
+        d.m_iTransportLevel = {200, 150, 120, 90, 60, 30, 10, 5, 1};
+        d.m_lSellPerSecond = bc->GetCurrentTransportPerSecond();
+        d.m_lChests = 1'000'000'000'000'000ULL;
+        d.m_lMoney = 123'456'789'012'345ULL;
+        for (std::size_t i = 0; i < d.m_ulTreasures.size(); ++i)
+            d.m_ulTreasures[i] = 5'000'000'000ULL * (i + 1);
+        d.m_fSkillTimer = {0, 1e9f, 0, 0};
+        d.m_fTowerCooltime = 1e9f;
+        d.m_fBDTimeLeft = 86400;
+        bc->m_fAdsTimer = {300, 300, 300};
+        bc->m_lStartTick = clock.nowTicks();
+        bc->SavePlayData(true);
+    }
+};
+
+void BM_EconomyStep(benchmark::State& state) {
+    Game game;
+    // Warm up: every stored text reaches its full length once.
+    for (int i = 0; i < 8; ++i)
+        game.bc->EconomyStep();
+    const std::size_t before = g_allocations.load();
+    for (auto _ : state) {
+        game.bc->EconomyStep();
+        benchmark::DoNotOptimize(game.bc->data.m_lMoney);
+    }
+    const std::size_t allocations = g_allocations.load() - before;
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations != 0)
+        state.SkipWithError("the economy step allocated");
+}
+BENCHMARK(BM_EconomyStep);
+
+// What the two-second automatic save costs in steady play: gold, chests, the treasures
+// and a timer changed, then the real save (diff, clock, ads timers, flush).
+void BM_IncrementalSave(benchmark::State& state) {
+    Game game;
+    auto& d = game.bc->data;
+    for (auto _ : state) {
+        d.m_lMoney += 1000;
+        d.m_lChests -= 1000;
+        for (auto& value : d.m_ulTreasures)
+            value += 7;
+        d.m_fSkillTimer[1] -= 1.0f;
+        game.bc->SavePlayData(true);
+    }
+}
+BENCHMARK(BM_IncrementalSave);
+
+// Every entry of the record written without a mirror (new game, reset, fresh install).
+void BM_FullSave(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        game.bc->data.SavePlayData(game.store, nullptr);
+        game.store.Flush();
+    }
+}
+BENCHMARK(BM_FullSave);
+
+} // namespace
+
+BENCHMARK_MAIN();

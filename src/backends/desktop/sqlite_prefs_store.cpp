@@ -1,0 +1,632 @@
+#include "backends/desktop/sqlite_prefs_store.hpp"
+
+#include "backends/desktop/data_dir.hpp"
+#include "platform/log.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <sqlite3.h>
+
+namespace hs::desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr std::uint8_t kKindInt = 0;
+constexpr std::uint8_t kKindFloat = 1;
+constexpr std::uint8_t kKindString = 2;
+constexpr std::uint32_t kCanonicalNaN = 0x7FC00000u;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+void putLe32(std::uint8_t* out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t floatBits(float f) {
+    return std::isnan(f) ? kCanonicalNaN : std::bit_cast<std::uint32_t>(f);
+}
+
+// SQLite's primary result code says whose fault a failure is: a busy or locked file belongs
+// to another running copy, a write-protected one to the user; neither is damage.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM &&
+           primary != SQLITE_READONLY;
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// Keys read from the file are outside input: control bytes are escaped before they reach
+// the log.
+std::string printable(std::string_view key) {
+    std::string out;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// HMAC-SHA256 under the integrity keys. The context is keyed once and re-initialised with
+// the same key for every tag, so a tag costs no key set-up and no allocation.
+class SqlitePrefsStore::Mac {
+public:
+    explicit Mac(const std::vector<std::string>& keys) {
+        std::string material;
+        for (const std::string& k : keys) {
+            std::uint8_t len[4];
+            putLe32(len, static_cast<std::uint32_t>(k.size()));
+            material.append(reinterpret_cast<const char*>(len), 4);
+            material += k;
+        }
+        m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
+        char digest[] = "SHA256";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0),
+                                     OSSL_PARAM_construct_end()};
+        m_ok = m_ctx && EVP_MAC_init(m_ctx, reinterpret_cast<const unsigned char*>(material.data()),
+                                     material.size(), params) == 1;
+        OPENSSL_cleanse(material.data(), material.size());
+    }
+    ~Mac() {
+        EVP_MAC_CTX_free(m_ctx);
+        EVP_MAC_free(m_mac);
+    }
+    Mac(const Mac&) = delete;
+    Mac& operator=(const Mac&) = delete;
+
+    bool ok() const { return m_ok; }
+
+    bool tag(std::string_view key, const Value& value, Tag& out) {
+        std::uint8_t scalar[4];
+        std::string_view bytes;
+        std::uint8_t kind = kKindString;
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            kind = kKindInt;
+            putLe32(scalar, static_cast<std::uint32_t>(*i));
+            bytes = {reinterpret_cast<const char*>(scalar), 4};
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            kind = kKindFloat;
+            putLe32(scalar, floatBits(*f));
+            bytes = {reinterpret_cast<const char*>(scalar), 4};
+        } else {
+            bytes = std::get<std::string>(value);
+        }
+        std::uint8_t keyLen[4], valueLen[4];
+        putLe32(keyLen, static_cast<std::uint32_t>(key.size()));
+        putLe32(valueLen, static_cast<std::uint32_t>(bytes.size()));
+        std::size_t outLen = 0;
+        return EVP_MAC_init(m_ctx, nullptr, 0, nullptr) == 1 && update("HSPREFS1") &&
+               EVP_MAC_update(m_ctx, keyLen, 4) == 1 && update(key) && EVP_MAC_update(m_ctx, &kind, 1) == 1 &&
+               EVP_MAC_update(m_ctx, valueLen, 4) == 1 && update(bytes) &&
+               EVP_MAC_final(m_ctx, out.data(), &outLen, out.size()) == 1 && outLen == out.size();
+    }
+
+    bool verify(std::string_view key, const Value& value, const Tag& stored) {
+        Tag computed;
+        return tag(key, value, computed) && CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
+    }
+
+private:
+    bool update(std::string_view s) {
+        return EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char*>(s.data()), s.size()) == 1;
+    }
+
+    EVP_MAC* m_mac = nullptr;
+    EVP_MAC_CTX* m_ctx = nullptr;
+    bool m_ok = false;
+};
+
+void SqlitePrefsStore::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void SqlitePrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions options)
+    : m_path(std::move(file)), m_options(std::move(options)) {
+    if (!m_options.now)
+        m_options.now = [] { return std::chrono::system_clock::now(); };
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(m_path, ec))) {
+        std::string reason;
+        switch (openExisting(reason)) {
+        case OpenResult::Ok:
+            if (!m_entries.empty())
+                writeBackup();
+            return;
+        case OpenResult::NotOurs:
+            throw StoreError(m_path.string() + " " + reason);
+        case OpenResult::Damaged:
+            break;
+        }
+        m_upsert.reset();
+        m_begin.reset();
+        m_commit.reset();
+        m_rollback.reset();
+        m_db.reset();
+        m_entries.clear();
+        moveAside(reason);
+    } else {
+        moveStrayCompanions();
+    }
+    createFresh();
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() = default;
+
+std::string SqlitePrefsStore::sqliteError() const {
+    return m_db ? sqlite3_errmsg(m_db.get()) : "out of memory";
+}
+
+// Nothing here writes to the file: a file that turns out to be damaged must be set aside
+// exactly as it was found, so checkpoint-on-close stays off until it has passed the checks.
+void SqlitePrefsStore::startConnection() {
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Exclusive locking must come before the switch to WAL so the WAL index stays in memory.
+    sqlite3_exec(m_db.get(), "PRAGMA locking_mode=EXCLUSIVE; PRAGMA trusted_schema=OFF", nullptr, nullptr,
+                 nullptr);
+}
+
+int SqlitePrefsStore::useWal() {
+    std::string mode;
+    int rc = sqlite3_exec(
+        m_db.get(), "PRAGMA journal_mode=WAL",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &mode, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (mode != "wal")
+        platform::log::warning(m_path.string() + ": journal mode is '" + mode + "', not WAL");
+    rc = sqlite3_exec(m_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return rc;
+}
+
+int SqlitePrefsStore::queryInt(const char* sql, std::int64_t& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int64(raw, 0);
+    return SQLITE_OK;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    m_db.reset(raw);
+    auto fail = [&](int code, std::string why) {
+        const int primary = code & 0xff;
+        reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                     ? "is in use by another running copy of the game"
+                     : std::move(why);
+        return isDamage(code) ? OpenResult::Damaged : OpenResult::NotOurs;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot be opened: " + sqliteError());
+    if (sqlite3_db_readonly(m_db.get(), "main") == 1)
+        return fail(SQLITE_READONLY, "is write-protected, so the game could not save there");
+    startConnection();
+
+    // The whole file is checked before any entry is trusted; a tiny store makes this cheap.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(m_db.get(), "PRAGMA integrity_check", -1, &check, nullptr);
+    Stmt checkStmt(check);
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot be read: " + sqliteError());
+    rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW)
+        return fail(rc, "cannot be read: " + sqliteError());
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    std::string verdict = first ? first : "";
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    if (verdict != "ok")
+        return fail(SQLITE_CORRUPT, "failed the integrity check (" + verdict + ")");
+    checkStmt.reset();
+
+    std::int64_t version = -1, objects = -1, foreign = -1;
+    rc = queryInt("PRAGMA user_version", version);
+    if (rc == SQLITE_OK)
+        rc = queryInt("SELECT count(*) FROM sqlite_schema", objects);
+    // Only our own objects may be in the file: a trigger or view would change what our
+    // statements do.
+    if (rc == SQLITE_OK)
+        rc = queryInt("SELECT count(*) FROM sqlite_schema WHERE NOT ((type = 'table' AND name = 'prefs') OR "
+                      "(type = 'index' AND name LIKE 'sqlite_autoindex_prefs_%'))",
+                      foreign);
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot be read: " + sqliteError());
+
+    // An empty database (a zero-length file is one) is made ours below.
+    const bool empty = version == 0 && objects == 0;
+    if (!empty) {
+        if (version != kSchemaVersion)
+            return fail(SQLITE_CORRUPT, "has schema version " + std::to_string(version) +
+                                            ", which this game does not know (it knows " +
+                                            std::to_string(kSchemaVersion) + ")");
+        if (foreign != 0)
+            return fail(SQLITE_CORRUPT, "holds tables, views or triggers that are not the game's");
+        if (!loadRows(reason))
+            return OpenResult::Damaged;
+    }
+    rc = useWal();
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot be switched to its journal: " + sqliteError());
+    if (empty) {
+        try {
+            createSchema();
+        } catch (const StoreError& e) {
+            return fail(SQLITE_CANTOPEN, e.what());
+        }
+    }
+    prepareWriteStatements();
+    return OpenResult::Ok;
+}
+
+bool SqlitePrefsStore::loadRows(std::string& reason) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), "SELECT key, kind, value, tag FROM prefs", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        reason = "does not have the game's table: " + sqliteError();
+        return false;
+    }
+    Stmt select(raw);
+    std::size_t malformed = 0;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const int keyType = sqlite3_column_type(raw, 0);
+        const int valueType = sqlite3_column_type(raw, 2);
+        const std::int64_t kind = sqlite3_column_int64(raw, 1);
+        const bool tagOk = sqlite3_column_type(raw, 3) == SQLITE_BLOB && sqlite3_column_bytes(raw, 3) == 32;
+        if (keyType != SQLITE_TEXT || sqlite3_column_type(raw, 1) != SQLITE_INTEGER || !tagOk) {
+            ++malformed;
+            continue;
+        }
+        Entry entry;
+        if (kind == kKindInt && valueType == SQLITE_INTEGER) {
+            const std::int64_t v = sqlite3_column_int64(raw, 2);
+            if (v < INT32_MIN || v > INT32_MAX) {
+                ++malformed;
+                continue;
+            }
+            entry.value = static_cast<std::int32_t>(v);
+        } else if (kind == kKindFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_NULL)) {
+            const double d = valueType == SQLITE_NULL ? std::nan("") : sqlite3_column_double(raw, 2);
+            const float f = static_cast<float>(d);
+            if (!std::isnan(d) && static_cast<double>(f) != d) {
+                ++malformed;
+                continue;
+            }
+            entry.value = std::isnan(d) ? std::bit_cast<float>(kCanonicalNaN) : f;
+        } else if (kind == kKindString && valueType == SQLITE_BLOB) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 2));
+            entry.value =
+                std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+        } else {
+            ++malformed;
+            continue;
+        }
+        std::memcpy(entry.tag.data(), sqlite3_column_blob(raw, 3), entry.tag.size());
+        entry.stored = true;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        m_entries.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))),
+                          std::move(entry));
+    }
+    if (rc != SQLITE_DONE) {
+        reason = "cannot be read: " + sqliteError();
+        return false;
+    }
+    if (malformed > 0)
+        platform::log::warning(m_path.string() + ": " + std::to_string(malformed) +
+                               " malformed entries are ignored and read as missing");
+    return true;
+}
+
+void SqlitePrefsStore::createSchema() {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db.get(),
+                                "BEGIN IMMEDIATE;"
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                                " value, tag BLOB NOT NULL) WITHOUT ROWID;"
+                                "PRAGMA user_version = 1;"
+                                "COMMIT",
+                                nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        std::string message = error ? error : sqliteError();
+        sqlite3_free(error);
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError(m_path.string() + ": cannot create the save store: " + message);
+    }
+    static_assert(kSchemaVersion == 1, "the CREATE TABLE above writes version 1");
+}
+
+void SqlitePrefsStore::createFresh() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(
+        m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    m_db.reset(raw);
+    if (rc != SQLITE_OK)
+        throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
+    startConnection();
+    if (useWal() != SQLITE_OK)
+        throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
+    createSchema();
+    prepareWriteStatements();
+}
+
+void SqlitePrefsStore::prepareWriteStatements() {
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+            throw StoreError(m_path.string() + ": cannot prepare the save statements: " + sqliteError());
+        return Stmt(raw);
+    };
+    m_begin = prepare("BEGIN IMMEDIATE");
+    m_commit = prepare("COMMIT");
+    m_rollback = prepare("ROLLBACK");
+    m_upsert = prepare("INSERT OR REPLACE INTO prefs (key, kind, value, tag) VALUES (?1, ?2, ?3, ?4)");
+}
+
+void SqlitePrefsStore::moveAside(const std::string& reason) {
+    fs::path target;
+    try {
+        target = setAside(m_path, "damaged", m_options.now(), kCompanions);
+    } catch (const DataDirError& e) {
+        throw StoreError(m_path.string() + " " + reason + ", and " + e.what());
+    }
+    m_setAside = target;
+    std::string message = m_path.string() + " " + reason + "; it was moved aside to " + target.string() +
+                          " and a fresh store is used";
+    const fs::path lastGood = withSuffix(m_path, ".previous-1");
+    std::error_code ec;
+    if (m_options.backups > 0 && fs::exists(lastGood, ec))
+        message += " (the last good copy is " + lastGood.string() + ")";
+    platform::log::warning(message);
+}
+
+// A journal or WAL without its database would be replayed into the fresh one.
+void SqlitePrefsStore::moveStrayCompanions() {
+    for (const char* companion : kCompanions) {
+        const fs::path stray = withSuffix(m_path, companion);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(stray, ec)))
+            continue;
+        try {
+            const fs::path to = setAside(stray, "orphan", m_options.now());
+            platform::log::warning(stray.string() + " had no database beside it; it was moved aside to " +
+                                   to.string());
+        } catch (const DataDirError& e) {
+            throw StoreError(stray.string() + " has no database beside it, and " + e.what());
+        }
+    }
+}
+
+void SqlitePrefsStore::writeBackup() {
+    if (m_options.backups <= 0)
+        return;
+    const fs::path temp = withSuffix(m_path, ".previous.tmp");
+    std::error_code ec;
+    fs::remove(temp, ec); // an unfinished copy from an interrupted start
+    sqlite3* raw = nullptr;
+    bool ok =
+        sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    Db copy(raw);
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", m_db.get(), "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    const std::string failure = copy ? sqlite3_errmsg(copy.get()) : "out of memory";
+    copy.reset();
+    if (!ok) {
+        fs::remove(temp, ec);
+        platform::log::warning(m_path.string() + ": could not write a backup copy: " + failure);
+        return;
+    }
+    for (int n = m_options.backups; n >= 2; --n) {
+        const fs::path older = withSuffix(m_path, ".previous-" + std::to_string(n - 1));
+        if (fs::exists(older, ec))
+            fs::rename(older, withSuffix(m_path, ".previous-" + std::to_string(n)), ec);
+    }
+    fs::rename(temp, withSuffix(m_path, ".previous-1"), ec);
+    if (ec)
+        platform::log::warning(m_path.string() + ": could not keep the backup copy: " + ec.message());
+}
+
+bool SqlitePrefsStore::HasKeys() const {
+    return m_mac != nullptr;
+}
+
+void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
+    if (keys.empty()) {
+        platform::log::error(m_path.string() + ": the store was given no integrity keys");
+        return;
+    }
+    auto mac = std::make_unique<Mac>(keys);
+    if (!mac->ok()) {
+        platform::log::error(m_path.string() + ": HMAC-SHA256 is not available from OpenSSL");
+        return;
+    }
+    m_mac = std::move(mac);
+    std::vector<std::string_view> failed;
+    for (auto& [key, entry] : m_entries) {
+        // Entries set in this session are ours; the next flush tags them with these keys.
+        if (entry.dirty || !entry.stored)
+            continue;
+        entry.trusted = m_mac->verify(key, entry.value, entry.tag);
+        if (!entry.trusted)
+            failed.push_back(key);
+    }
+    if (!failed.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < failed.size() && i < 8; ++i)
+            names += (i ? ", '" : "'") + printable(failed[i]) + "'";
+        if (failed.size() > 8)
+            names += ", ...";
+        platform::log::warning(m_path.string() + ": " + std::to_string(failed.size()) +
+                               " entries failed their integrity check and read as missing: " + names);
+    }
+}
+
+template <class T> void SqlitePrefsStore::put(std::string_view key, T&& value) {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        it = m_entries.emplace(std::string(key), Entry{}).first;
+    Entry& entry = it->second;
+    using V = std::decay_t<T>;
+    using Stored = std::conditional_t<std::is_same_v<V, std::string_view>, std::string, V>;
+    if (auto* current = std::get_if<Stored>(&entry.value)) {
+        bool same;
+        if constexpr (std::is_same_v<Stored, float>)
+            same = floatBits(*current) == floatBits(value);
+        else
+            same = *current == value;
+        // Unchanged from what the file holds under the current keys: nothing to write.
+        if (same && entry.trusted && entry.stored && !entry.dirty)
+            return;
+        if constexpr (std::is_same_v<Stored, std::string>)
+            current->assign(value); // reuses the string's buffer
+        else
+            *current = value;
+    } else {
+        entry.value.template emplace<Stored>(value);
+    }
+    entry.trusted = true;
+    if (!entry.dirty) {
+        entry.dirty = true;
+        m_dirty.push_back(&*it);
+    }
+}
+
+void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
+    put(key, value);
+}
+void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
+    put(key, std::isnan(value) ? std::bit_cast<float>(kCanonicalNaN) : value);
+}
+void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+    put(key, value);
+}
+
+const SqlitePrefsStore::Entry* SqlitePrefsStore::trustedEntry(std::string_view key) const {
+    auto it = m_entries.find(key);
+    return it != m_entries.end() && it->second.trusted ? &it->second : nullptr;
+}
+
+std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const Entry* e = trustedEntry(key);
+    const auto* v = e ? std::get_if<std::int32_t>(&e->value) : nullptr;
+    return v ? *v : defaultValue;
+}
+float SqlitePrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Entry* e = trustedEntry(key);
+    const auto* v = e ? std::get_if<float>(&e->value) : nullptr;
+    return v ? *v : defaultValue;
+}
+std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Entry* e = trustedEntry(key);
+    const auto* v = e ? std::get_if<std::string>(&e->value) : nullptr;
+    return v ? *v : std::string(defaultValue);
+}
+bool SqlitePrefsStore::HasKey(std::string_view key) const {
+    return trustedEntry(key) != nullptr;
+}
+
+void SqlitePrefsStore::Flush() {
+    tryFlush();
+}
+
+bool SqlitePrefsStore::tryFlush() {
+    if (m_dirty.empty())
+        return true;
+    if (!m_mac) {
+        platform::log::error(m_path.string() + ": not saved, the store has no integrity keys yet");
+        return false;
+    }
+    m_newTags.resize(m_dirty.size());
+    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
+        if (!m_mac->tag(m_dirty[i]->first, m_dirty[i]->second.value, m_newTags[i])) {
+            platform::log::error(m_path.string() + ": not saved, computing an integrity tag failed");
+            return false;
+        }
+    }
+
+    auto run = [](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = run(m_begin.get());
+    sqlite3_stmt* up = m_upsert.get();
+    for (std::size_t i = 0; ok && i < m_dirty.size(); ++i) {
+        const auto& [key, entry] = *m_dirty[i];
+        sqlite3_bind_text(up, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const auto* iv = std::get_if<std::int32_t>(&entry.value)) {
+            sqlite3_bind_int(up, 2, kKindInt);
+            sqlite3_bind_int(up, 3, *iv);
+        } else if (const auto* fv = std::get_if<float>(&entry.value)) {
+            sqlite3_bind_int(up, 2, kKindFloat);
+            if (std::isnan(*fv))
+                sqlite3_bind_null(up, 3);
+            else
+                sqlite3_bind_double(up, 3, static_cast<double>(*fv));
+        } else {
+            const std::string& sv = std::get<std::string>(entry.value);
+            sqlite3_bind_int(up, 2, kKindString);
+            // A zero-length blob still needs a non-null pointer, or SQLite stores NULL.
+            sqlite3_bind_blob(up, 3, sv.empty() ? "" : sv.data(), static_cast<int>(sv.size()), SQLITE_STATIC);
+        }
+        sqlite3_bind_blob(up, 4, m_newTags[i].data(), static_cast<int>(m_newTags[i].size()), SQLITE_STATIC);
+        ok = run(up);
+        sqlite3_clear_bindings(up);
+    }
+    ok = ok && run(m_commit.get());
+    if (!ok) {
+        const std::string error = sqliteError();
+        if (!sqlite3_get_autocommit(m_db.get()))
+            run(m_rollback.get());
+        platform::log::error(m_path.string() + ": saving " + std::to_string(m_dirty.size()) +
+                             " entries failed, they are kept for the next save: " + error);
+        return false;
+    }
+    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
+        Entry& entry = m_dirty[i]->second;
+        entry.tag = m_newTags[i];
+        entry.stored = true;
+        entry.dirty = false;
+    }
+    m_dirty.clear();
+    return true;
+}
+
+} // namespace hs::desktop

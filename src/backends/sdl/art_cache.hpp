@@ -1,0 +1,84 @@
+#pragma once
+// Rasterizes the game's SVG art with SDL_image at the size it is drawn on screen and keeps
+// the textures. A sprite or model without a file draws a visible placeholder and is
+// logged once, so missing art shows up in screenshots instead of silently vanishing.
+
+#include "platform/math.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace hs::sdl {
+
+// Where a visual id's picture lives under the art folder: "ui:GUI_icon_gold" →
+// "ui/GUI_icon_gold", "monster/03" → "world/monster_03", "hero" → "world/hero". Nothing for
+// an id that is empty or holds characters other than letters, digits, '_', '-', '/'.
+std::optional<std::string> artFileForVisual(std::string_view visual);
+
+// What the renderer needs to know of an art file, read from its root <svg> element: the
+// size (width/height, else the viewBox), and two attributes of ours that nanosvg ignores:
+//   data-anchor="X Y"  the point (in the picture's pixels) that sits on the object's
+//                      position; world pictures default to the bottom centre (their feet)
+//   data-slice="L [T R B]"  borders kept unscaled when the picture is stretched (panels)
+struct ArtInfo {
+    platform::Vec2 size;
+    std::optional<platform::Vec2> anchor;
+    std::optional<platform::Vec4> slice; // left, top, right, bottom
+};
+std::optional<ArtInfo> svgArtInfo(std::string_view svgText);
+inline std::optional<platform::Vec2> svgDocumentSize(std::string_view svgText) {
+    auto info = svgArtInfo(svgText);
+    return info ? std::optional<platform::Vec2>(info->size) : std::nullopt;
+}
+
+class ArtCache {
+public:
+    ArtCache(SDL_Renderer* renderer, std::filesystem::path artRoot);
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    struct Art {
+        SDL_Texture* texture = nullptr; // null only when even the placeholder cannot be made
+        ArtInfo info;                   // authored size in virtual pixels, anchor, slices
+        bool missing = false;
+    };
+
+    // The picture of an art file ("ui/GUI_icon_gold") rasterized for drawing at
+    // `pixelScale` window pixels per authored pixel. Scales are bucketed so that a tween
+    // of the size reuses a few textures instead of rasterizing every frame.
+    Art get(std::string_view file, float pixelScale);
+    // Authored size and attributes only (reads the file once); nothing when it is missing.
+    std::optional<ArtInfo> info(std::string_view file);
+    bool exists(std::string_view file);
+
+    // Drops every texture (the window's scale changed, or the renderer is going away).
+    void clear();
+    std::size_t textureCount() const { return m_textures.size(); }
+    const std::set<std::string, std::less<>>& missingFiles() const { return m_missing; }
+
+private:
+    struct Source {
+        std::string text;
+        ArtInfo info;
+        bool ok = false;
+    };
+    const Source& source(std::string_view file);
+    SDL_Texture* placeholder();
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_root;
+    std::map<std::string, Source, std::less<>> m_sources;
+    std::map<std::tuple<std::string, int>, SDL_Texture*> m_textures;
+    std::set<std::string, std::less<>> m_missing;
+    SDL_Texture* m_placeholder = nullptr;
+};
+
+} // namespace hs::sdl

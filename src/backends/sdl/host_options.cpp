@@ -1,0 +1,114 @@
+#include "backends/sdl/host_options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace hs::sdl {
+
+namespace {
+
+int parseLanguage(const std::string& v) {
+    static const struct {
+        const char* name;
+        int value;
+    } names[] = {{"0", 0},        {"1", 1},          {"2", 2},       {"3", 3},        {"kor", 0},       {"eng", 1},
+                 {"jpn", 2},      {"twn", 3},        {"korean", 0},  {"english", 1},  {"japanese", 2},  {"tchinese", 3},
+                 {"Korean", 0},   {"English", 1},    {"Japanese", 2}, {"TChinese", 3}};
+    for (const auto& n : names)
+        if (v == n.name)
+            return n.value;
+    throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
+}
+
+} // namespace
+
+std::string hostUsage() {
+    return "usage: hoardspire [options]\n"
+           "Plays Hoardspire in a window.\n"
+           "\n"
+           "options:\n"
+           "  --data-dir DIR         user data folder (default $XDG_DATA_HOME/hoardspire)\n"
+           "  --assets-dir DIR       the game's asset folder\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --language L           play in language L: 0-3, kor, eng, jpn or twn\n"
+           "  --fullscreen           fill the screen\n"
+           "  --fps 30|60            frame cap (default 60)\n"
+           "  --screenshot FILE      write a PNG picture of the game and quit; without a display\n"
+           "                         the picture is drawn offscreen\n"
+           "  --after SECONDS        game time before the screenshot (default 1)\n"
+           "  --help                 this text\n"
+           "\n"
+           "Without a display, use hoardspire-console to play from commands.\n";
+}
+
+HostOptions parseHostArgs(const std::vector<std::string>& args) {
+    HostOptions o;
+    bool afterGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* option) -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(std::string(option) + " needs a value");
+            return args[++i];
+        };
+        if (a == "--data-dir") {
+            o.dataDir = value("--data-dir");
+            if (o.dataDir.empty())
+                throw std::invalid_argument("--data-dir: the folder name is empty");
+        } else if (a == "--assets-dir") {
+            o.assetsDir = value("--assets-dir");
+            if (o.assetsDir.empty())
+                throw std::invalid_argument("--assets-dir: the folder name is empty");
+        } else if (a == "--seed") {
+            const std::string& v = value("--seed");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (v.empty() || ec != std::errc() || p != v.data() + v.size())
+                throw std::invalid_argument("--seed: '" + v + "' is not a whole number from 0 to 2^64-1");
+            o.seedGiven = true;
+        } else if (a == "--language") {
+            o.language = parseLanguage(value("--language"));
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--fps") {
+            const std::string& v = value("--fps");
+            if (v == "30")
+                o.fps = 30;
+            else if (v == "60")
+                o.fps = 60;
+            else
+                throw std::invalid_argument("--fps: '" + v + "' is not 30 or 60");
+        } else if (a == "--screenshot") {
+            o.screenshot = value("--screenshot");
+            if (o.screenshot.empty())
+                throw std::invalid_argument("--screenshot: the file name is empty");
+        } else if (a == "--after") {
+            const std::string& v = value("--after");
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(s) || s < 0.0 || s > 3600.0)
+                throw std::invalid_argument("--after: '" + v + "' is not a number of seconds from 0 to 3600");
+            o.after = static_cast<float>(s);
+            afterGiven = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        }
+    }
+    if (afterGiven && o.screenshot.empty())
+        throw std::invalid_argument("--after needs --screenshot FILE");
+    return o;
+}
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace hs::sdl

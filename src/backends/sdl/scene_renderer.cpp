@@ -1,0 +1,417 @@
+#include "backends/sdl/scene_renderer.hpp"
+
+#include "engine/camera.hpp"
+#include "engine/recycling_list.hpp"
+#include "engine/widgets.hpp"
+#include "platform/log.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace hs::sdl {
+
+namespace {
+
+using platform::Colour;
+using platform::Vec2;
+using platform::Vec3;
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color toColor(Colour c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+// Decodes one UTF-8 code point at i (advancing i); invalid bytes read as U+FFFD.
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80)
+        return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0)
+        return 0xFFFD;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+// Draw order of a child among its siblings: its first widget's depth.
+int depthOf(const engine::SceneObject& o) {
+    if (auto* w = o.getComponent<engine::Widget>())
+        return w->depth;
+    return 0;
+}
+
+float zRotation(const engine::SceneObject& o) {
+    float z = 0.0f;
+    for (const engine::SceneObject* p = &o; p != nullptr; p = p->parent())
+        z += p->localEulerAngles().z;
+    return z;
+}
+
+} // namespace
+
+int languageForText(std::string_view utf8, int current) {
+    bool han = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = nextCodePoint(utf8, i);
+        if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F))
+            return 0;
+        if (cp >= 0x3040 && cp <= 0x30FF)
+            return 2;
+        if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF))
+            han = true;
+    }
+    if (han && current != 2 && current != 3)
+        return 3;
+    return current;
+}
+
+int languageFromLocalization(std::string_view name) {
+    if (name == "Korean")
+        return 0;
+    if (name == "Japanese")
+        return 2;
+    if (name == "TChinese")
+        return 3;
+    return 1;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artRoot, FontLibrary& fonts)
+    : m_renderer(renderer), m_art(renderer, std::move(artRoot)), m_text(renderer, fonts) {}
+
+SDL_FRect SceneRenderer::windowRect(float left, float bottom, float right, float top) const {
+    const Vec2 a = m_box.uiToWindow({left, top});
+    const Vec2 b = m_box.uiToWindow({right, bottom});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
+    m_box = box;
+    if (std::fabs(box.scale - m_lastScale) > 1e-4f) {
+        // Textures rasterized for the old window size would only pile up.
+        m_art.clear();
+        m_text.clear();
+        m_lastScale = box.scale;
+    }
+    m_language = scene.services().localization != nullptr
+                     ? languageFromLocalization(scene.services().localization->language)
+                     : 1;
+
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 9, 12, 26, 255); // the bars beside the UI root
+    SDL_RenderClear(m_renderer);
+
+    const SDL_Rect viewport{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
+                            static_cast<int>(std::ceil(box.viewportWidth())),
+                            static_cast<int>(std::ceil(box.viewportHeight()))};
+    SDL_SetRenderDrawColor(m_renderer, 20, 26, 51, 255);
+    SDL_RenderFillRect(m_renderer, &viewport);
+    SDL_RenderSetClipRect(m_renderer, &viewport);
+
+    // Cameras first, lower depth first; each sees the layers of its mask.
+    std::vector<const engine::Camera*> cameras;
+    for (engine::SceneObject* root : scene.roots())
+        for (engine::Camera* c : root->getComponentsInChildren<engine::Camera>(false))
+            if (c->isActiveAndEnabled())
+                cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    for (const engine::Camera* c : cameras)
+        drawWorld(scene, *c);
+
+    drawUiObject(scene.uiRoot(), viewport);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_text.endFrame();
+}
+
+void SceneRenderer::drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill,
+                                SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip,
+                                SDL_BlendMode blend) {
+    if (art.texture == nullptr || alpha <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f)
+        return;
+    SDL_Texture* t = art.texture;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(t, byte(alpha));
+
+    if (art.info.slice && !art.missing && std::fabs(angle) < 0.01 && fill >= 1.0f) {
+        // Nine patches: corners at their authored size, edges and middle stretched.
+        const platform::Vec4 s = *art.info.slice;
+        const float tx = static_cast<float>(tw) / art.info.size.x;
+        const float ty = static_cast<float>(th) / art.info.size.y;
+        float dl = s.x * pixelScale, dt = s.y * pixelScale, dr = s.z * pixelScale, db = s.w * pixelScale;
+        if (dl + dr > dst.w) {
+            const float k = dst.w / (dl + dr);
+            dl *= k;
+            dr *= k;
+        }
+        if (dt + db > dst.h) {
+            const float k = dst.h / (dt + db);
+            dt *= k;
+            db *= k;
+        }
+        const int sx[4] = {0, static_cast<int>(std::lround(s.x * tx)), tw - static_cast<int>(std::lround(s.z * tx)), tw};
+        const int sy[4] = {0, static_cast<int>(std::lround(s.y * ty)), th - static_cast<int>(std::lround(s.w * ty)), th};
+        const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+        const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
+                const SDL_FRect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+                if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0)
+                    SDL_RenderCopyF(m_renderer, t, &src, &d);
+            }
+        return;
+    }
+    SDL_Rect src{0, 0, tw, th};
+    SDL_FRect d = dst;
+    if (fill < 1.0f) {
+        const float f = std::max(0.0f, fill);
+        src.w = static_cast<int>(std::lround(static_cast<float>(tw) * f));
+        d.w = dst.w * f;
+        if (src.w <= 0 || d.w <= 0.0f)
+            return;
+    }
+    SDL_RenderCopyExF(m_renderer, t, &src, &d, angle, nullptr, flip);
+}
+
+void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& camera) {
+    struct Item {
+        const engine::SceneObject* object;
+        float z;
+    };
+    std::vector<Item> items;
+    const engine::SceneObject* ui = &scene.uiRoot();
+    std::vector<const engine::SceneObject*> stack;
+    const auto roots = scene.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back(*it);
+    while (!stack.empty()) {
+        const engine::SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o == ui || !o->activeSelf())
+            continue;
+        const int layer = o->layer();
+        if (!o->visual.empty() && layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u) != 0)
+            items.push_back({o, o->position().z});
+        const auto children = o->children();
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            stack.push_back(*c);
+    }
+    // Far (larger z) first; equal depths keep tree order.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
+
+    const engine::Projection& p = camera.projection;
+    const float unit = std::hypot(p.axisX.x, p.axisX.y) / kWorldArtPixelsPerUnit;
+    static std::set<std::string> s_badVisuals;
+    for (const Item& item : items) {
+        const engine::SceneObject& o = *item.object;
+        const auto file = artFileForVisual(o.visual);
+        if (!file) {
+            if (s_badVisuals.insert(o.visual).second)
+                platform::log::warning("art: visual id '" + o.visual + "' of " + o.path() +
+                                       " is not a picture name; not drawn");
+            continue;
+        }
+        const engine::Material& m = o.material;
+        const float alpha = std::clamp(m.getFloat("_Alpha", 1.0f), 0.0f, 1.0f);
+        if (alpha <= 0.0f)
+            continue;
+        const Vec3 wp = o.position();
+        const Vec3 ls = o.lossyScale();
+        const float k = camera.scaleAt(wp) * unit;
+        const std::optional<ArtInfo> info = m_art.info(*file);
+        // A missing model still shows where it is, at the size of its bounds.
+        const Vec2 size = info ? info->size
+                               : Vec2{std::max(0.2f, o.bounds.x) * kWorldArtPixelsPerUnit,
+                                      std::max(0.2f, o.bounds.y) * kWorldArtPixelsPerUnit};
+        Vec2 anchor = info && info->anchor ? *info->anchor : Vec2{size.x / 2.0f, size.y};
+        const bool flipX = ls.x < 0.0f;
+        if (flipX)
+            anchor.x = size.x - anchor.x;
+        const float sx = k * std::fabs(ls.x), sy = k * std::fabs(ls.y);
+        const Vec2 ui = camera.worldToUi(wp);
+        const float left = ui.x - anchor.x * sx, top = ui.y + anchor.y * sy;
+        const SDL_FRect dst = windowRect(left, top - size.y * sy, left + size.x * sx, top);
+        const float pixelScale = std::max(sx, sy) * m_box.scale;
+        const ArtCache::Art art = m_art.get(*file, pixelScale);
+
+        const Colour tint = m.getColour("_Color", {1, 1, 1, 1});
+        const double angle = -zRotation(o);
+        const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        drawPicture(art, dst, pixelScale, 1.0f, toColor(tint), alpha * tint.a, angle, flip, SDL_BLENDMODE_BLEND);
+        // The hit flash: the picture once more, added in the flash colour.
+        const auto hit = m.colours.find("_HitColor");
+        if (hit != m.colours.end()) {
+            const Colour h = hit->second;
+            if (h.a > 0.0f && (h.r + h.g + h.b) > 0.0f)
+                drawPicture(art, dst, pixelScale, 1.0f, toColor(h), alpha * h.a, angle, flip, SDL_BLENDMODE_ADD);
+        }
+    }
+}
+
+void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& clip) {
+    if (!o.activeSelf())
+        return;
+    if (auto* sprite = o.getComponent<engine::Sprite>(); sprite != nullptr && sprite->isShown())
+        drawSprite(o, *sprite);
+    if (auto* input = o.getComponent<engine::TextInput>(); input != nullptr && input->isShown())
+        drawTextInput(*input);
+    if (auto* label = o.getComponent<engine::Label>(); label != nullptr && label->isShown())
+        drawLabel(*label);
+
+    if (o.childCount() == 0)
+        return;
+    // Scroll lists and clipping panels keep their children inside their rectangle.
+    SDL_Rect inner = clip;
+    bool clipped = false;
+    const engine::Widget* clipper = nullptr;
+    if (auto* list = o.getComponent<engine::RecyclingList>())
+        clipper = list;
+    else if (auto* panel = o.getComponent<engine::Panel>(); panel != nullptr && panel->clipChildren)
+        clipper = panel;
+    if (clipper != nullptr) {
+        const engine::Widget::Rect r = clipper->rect();
+        const SDL_FRect f = windowRect(r.left, r.bottom, r.right, r.top);
+        const SDL_Rect own{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+                           static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+        if (!SDL_IntersectRect(&clip, &own, &inner))
+            return; // nothing of the children can show
+        SDL_RenderSetClipRect(m_renderer, &inner);
+        clipped = true;
+    }
+    std::vector<const engine::SceneObject*> children;
+    children.reserve(o.childCount());
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        children.push_back(&o.child(i));
+    std::stable_sort(children.begin(), children.end(),
+                     [](const engine::SceneObject* a, const engine::SceneObject* b) { return depthOf(*a) < depthOf(*b); });
+    for (const engine::SceneObject* c : children)
+        drawUiObject(*c, inner);
+    if (clipped)
+        SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void SceneRenderer::drawSprite(const engine::SceneObject& o, const engine::Sprite& sprite) {
+    if (sprite.spriteName.empty())
+        return;
+    const engine::Widget::Rect r = sprite.rect();
+    const SDL_FRect dst = windowRect(r.left, r.bottom, r.right, r.top);
+    const std::string file = "ui/" + sprite.spriteName;
+    const std::optional<ArtInfo> info = m_art.info(file);
+    const Vec3 ls = o.lossyScale();
+    float pixelScale = m_box.scale * std::max(std::fabs(ls.x), std::fabs(ls.y));
+    if (info && !info->slice)
+        pixelScale = std::max(dst.w / info->size.x, dst.h / info->size.y);
+    const ArtCache::Art art = m_art.get(file, pixelScale);
+
+    Colour c = sprite.colour;
+    float alpha = sprite.effectiveAlpha() * c.a;
+    const auto* button = o.getComponent<engine::Button>();
+    if (button != nullptr && button->pressed() && button->pressedSprite.empty()) {
+        c.r *= 0.82f;
+        c.g *= 0.82f;
+        c.b *= 0.82f;
+    }
+    const bool disabled = button != nullptr && !button->interactable;
+    if (disabled) {
+        c.r *= 0.55f;
+        c.g *= 0.55f;
+        c.b *= 0.55f;
+    }
+    const double angle = -zRotation(o);
+    drawPicture(art, dst, pixelScale, sprite.fillAmount, toColor(c), alpha, angle, SDL_FLIP_NONE, SDL_BLENDMODE_BLEND);
+    if (disabled) {
+        // The rest of the 45 % grey overlay: grey added where the picture is opaque.
+        drawPicture(art, dst, pixelScale, sprite.fillAmount, SDL_Color{115, 115, 115, 255}, alpha * 0.45f, angle,
+                    SDL_FLIP_NONE, SDL_BLENDMODE_ADD);
+    }
+}
+
+void SceneRenderer::drawLabel(const engine::Label& label) {
+    if (label.text.empty())
+        return;
+    const engine::Widget::Rect r = label.rect();
+    const SDL_FRect box = windowRect(r.left, r.bottom, r.right, r.top);
+    const float sy = std::fabs(label.object().lossyScale().y);
+    const int px = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * m_box.scale * sy));
+    if (px < 3)
+        return;
+    TextRenderer::Request req;
+    req.text = label.text;
+    req.language = languageForText(label.text, m_language);
+    req.pixelSize = px;
+    req.wrapWidth = label.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    req.align = label.alignment == engine::TextAlignment::Left    ? TextAlign::Left
+                : label.alignment == engine::TextAlignment::Right ? TextAlign::Right
+                                                                  : TextAlign::Center;
+    req.outlinePixels = label.outline.a > 0.0f ? std::max(1, static_cast<int>(std::lround(px * 0.09f))) : 0;
+    const TextRenderer::Block& block = m_text.render(req);
+    if (block.fill == nullptr)
+        return;
+    const float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
+    float x = box.x + (box.w - w) / 2.0f;
+    if (req.align == TextAlign::Left)
+        x = box.x;
+    else if (req.align == TextAlign::Right)
+        x = box.x + box.w - w;
+    const float y = box.y + (box.h - h) / 2.0f;
+    const float alpha = label.effectiveAlpha();
+    if (block.outline != nullptr) {
+        const Colour oc = label.outline;
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(block.outline, nullptr, nullptr, &ow, &oh);
+        const float o = static_cast<float>(req.outlinePixels);
+        const SDL_FRect d{x - o, y - o, static_cast<float>(ow), static_cast<float>(oh)};
+        SDL_SetTextureColorMod(block.outline, byte(oc.r), byte(oc.g), byte(oc.b));
+        SDL_SetTextureAlphaMod(block.outline, byte(alpha * oc.a * label.colour.a));
+        SDL_RenderCopyF(m_renderer, block.outline, nullptr, &d);
+    }
+    const SDL_FRect d{x, y, w, h};
+    SDL_SetTextureColorMod(block.fill, byte(label.colour.r), byte(label.colour.g), byte(label.colour.b));
+    SDL_SetTextureAlphaMod(block.fill, byte(alpha * label.colour.a));
+    SDL_RenderCopyF(m_renderer, block.fill, nullptr, &d);
+}
+
+void SceneRenderer::drawTextInput(const engine::TextInput& input) {
+    const engine::Widget::Rect r = input.rect();
+    const SDL_FRect box = windowRect(r.left, r.bottom, r.right, r.top);
+    const float alpha = input.effectiveAlpha();
+    // A dark field with a light edge that turns gold while it has the focus.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, 14, 18, 40, byte(alpha * 0.9f));
+    SDL_RenderFillRectF(m_renderer, &box);
+    if (input.focused)
+        SDL_SetRenderDrawColor(m_renderer, 245, 184, 46, byte(alpha));
+    else
+        SDL_SetRenderDrawColor(m_renderer, 234, 215, 164, byte(alpha * 0.8f));
+    SDL_RenderDrawRectF(m_renderer, &box);
+
+    const bool empty = input.text.empty();
+    const std::string& shown = empty ? input.placeholder : input.text;
+    if (shown.empty())
+        return;
+    TextRenderer::Request req;
+    req.text = shown;
+    req.language = languageForText(shown, m_language);
+    req.pixelSize = std::max(4, static_cast<int>(box.h * 0.5f));
+    req.align = TextAlign::Left;
+    const TextRenderer::Block& block = m_text.render(req);
+    if (block.fill == nullptr)
+        return;
+    const float pad = box.h * 0.25f;
+    const SDL_FRect d{box.x + pad, box.y + (box.h - static_cast<float>(block.height)) / 2.0f,
+                      static_cast<float>(block.width), static_cast<float>(block.height)};
+    SDL_SetTextureColorMod(block.fill, 255, 246, 224);
+    SDL_SetTextureAlphaMod(block.fill, byte(alpha * (empty ? 0.5f : 1.0f)));
+    SDL_RenderCopyF(m_renderer, block.fill, nullptr, &d);
+}
+
+} // namespace hs::sdl

@@ -1,0 +1,65 @@
+#pragma once
+// Draws one frame of an engine scene: the active world objects through each active camera
+// (far to near), then the UI widgets in tree and depth order, inside the letterboxed UI
+// root. It only reads the scene; game state is never changed here.
+//
+// World pictures (assets/art/world/<kind>.svg) are authored at 75 pixels per world unit,
+// the battle view's scale; a camera with another scale shrinks or grows them to match.
+
+#include "backends/sdl/art_cache.hpp"
+#include "backends/sdl/letterbox.hpp"
+#include "backends/sdl/text_renderer.hpp"
+#include "engine/scene.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string_view>
+
+namespace hs::engine {
+class Camera;
+class Label;
+class Sprite;
+class TextInput;
+} // namespace hs::engine
+
+namespace hs::sdl {
+
+inline constexpr float kWorldArtPixelsPerUnit = 75.0f;
+
+// Which face draws a text: the script it is written in when that is clear (Hangul, Kana),
+// otherwise the current language. Han characters shown while the game speaks Korean or
+// English are drawn Traditional, the only Chinese the game has.
+int languageForText(std::string_view utf8, int currentLanguage);
+// The LANGUAGES value of a UI toolkit language name ("Korean" 0 ... "TChinese" 3; others 1).
+int languageFromLocalization(std::string_view name);
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artRoot, FontLibrary& fonts);
+
+    // Draws the frame into the renderer's current target (bars, world, UI). Does not present.
+    void render(const engine::Scene& scene, const Letterbox& box);
+
+    ArtCache& art() { return m_art; }
+    TextRenderer& text() { return m_text; }
+
+private:
+    void drawWorld(const engine::Scene& scene, const engine::Camera& camera);
+    void drawUiObject(const engine::SceneObject& object, const SDL_Rect& clip);
+    void drawSprite(const engine::SceneObject& object, const engine::Sprite& sprite);
+    void drawLabel(const engine::Label& label);
+    void drawTextInput(const engine::TextInput& input);
+    void drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill, SDL_Color mod,
+                     float alpha, double angle, SDL_RendererFlip flip, SDL_BlendMode blend);
+    SDL_FRect windowRect(float left, float bottom, float right, float top) const;
+
+    SDL_Renderer* m_renderer;
+    ArtCache m_art;
+    TextRenderer m_text;
+    Letterbox m_box;
+    int m_language = 1;
+    float m_lastScale = 0.0f;
+};
+
+} // namespace hs::sdl

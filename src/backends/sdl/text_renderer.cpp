@@ -1,0 +1,144 @@
+#include "backends/sdl/text_renderer.hpp"
+
+#include "platform/log.hpp"
+
+#include <algorithm>
+
+namespace hs::sdl {
+
+FontLibrary::FontLibrary() {
+    if (TTF_WasInit() == 0) {
+        if (TTF_Init() != 0)
+            platform::log::error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
+        else
+            m_ownsTtf = true;
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, f] : m_fonts)
+        if (f != nullptr)
+            TTF_CloseFont(f);
+    if (m_ownsTtf)
+        TTF_Quit();
+}
+
+std::optional<FontFace> FontLibrary::face(int language) {
+    if (language < 0 || language > 3)
+        language = 1;
+    if (auto it = m_faces.find(language); it != m_faces.end())
+        return it->second;
+    std::optional<FontFace> found = findFontFace(language, true);
+    if (!found)
+        found = findFontFace(language, false);
+    if (!found) {
+        platform::log::error("text: no installed font has " + std::string(fontLanguageName(language)) +
+                             " glyphs (fontconfig :lang=" + std::string(fontLanguageTag(language)) +
+                             "); install fonts-noto-cjk. Using the Latin font instead");
+        if (language != 1)
+            found = face(1);
+    }
+    m_faces.emplace(language, found);
+    return found;
+}
+
+TTF_Font* FontLibrary::font(int language, int pixelSize, int outlinePixels) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    const auto key = std::make_tuple(language, pixelSize, outlinePixels);
+    if (auto it = m_fonts.find(key); it != m_fonts.end())
+        return it->second;
+    TTF_Font* f = nullptr;
+    if (TTF_WasInit() != 0) {
+        if (auto fc = face(language)) {
+            f = TTF_OpenFontIndex(fc->file.c_str(), pixelSize, fc->index);
+            if (f == nullptr) {
+                if (m_reported.insert(fc->file).second)
+                    platform::log::error("text: cannot open the font " + fc->file + " (face " +
+                                         std::to_string(fc->index) + "): " + TTF_GetError());
+            } else {
+                TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+                if (outlinePixels > 0)
+                    TTF_SetFontOutline(f, outlinePixels);
+            }
+        } else if (m_reported.insert("<none>").second) {
+            platform::log::error("text: no usable font at all; labels are not drawn");
+        }
+    }
+    m_fonts.emplace(key, f);
+    return f;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : m_renderer(renderer), m_fonts(fonts) {}
+
+TextRenderer::~TextRenderer() { clear(); }
+
+void TextRenderer::clear() {
+    for (auto& [key, e] : m_cache) {
+        if (e.block.fill != nullptr)
+            SDL_DestroyTexture(e.block.fill);
+        if (e.block.outline != nullptr)
+            SDL_DestroyTexture(e.block.outline);
+    }
+    m_cache.clear();
+}
+
+SDL_Texture* TextRenderer::draw(TTF_Font* font, const Request& r) {
+    int align = TTF_WRAPPED_ALIGN_CENTER;
+    if (r.align == TextAlign::Left)
+        align = TTF_WRAPPED_ALIGN_LEFT;
+    else if (r.align == TextAlign::Right)
+        align = TTF_WRAPPED_ALIGN_RIGHT;
+    TTF_SetFontWrappedAlign(font, align);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), white, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+    if (s == nullptr)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);
+    SDL_FreeSurface(s);
+    if (t != nullptr) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+const TextRenderer::Block& TextRenderer::render(const Request& r) {
+    if (r.text.empty())
+        return m_empty;
+    const Key key{r.text, r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align), r.outlinePixels};
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        Entry e;
+        if (TTF_Font* f = m_fonts.font(r.language, r.pixelSize, 0)) {
+            e.block.fill = draw(f, r);
+            if (e.block.fill != nullptr)
+                SDL_QueryTexture(e.block.fill, nullptr, nullptr, &e.block.width, &e.block.height);
+            if (r.outlinePixels > 0)
+                if (TTF_Font* o = m_fonts.font(r.language, r.pixelSize, r.outlinePixels))
+                    e.block.outline = draw(o, r);
+        }
+        it = m_cache.emplace(key, e).first;
+    }
+    it->second.lastUsed = m_frame;
+    return it->second.block;
+}
+
+void TextRenderer::endFrame() {
+    ++m_frame;
+    // Numbers that count up every second would otherwise pile up textures forever.
+    if (m_cache.size() < 256)
+        return;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (m_frame - it->second.lastUsed > 90) {
+            if (it->second.block.fill != nullptr)
+                SDL_DestroyTexture(it->second.block.fill);
+            if (it->second.block.outline != nullptr)
+                SDL_DestroyTexture(it->second.block.outline);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace hs::sdl

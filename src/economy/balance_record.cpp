@@ -1,0 +1,202 @@
+// BalanceController: construction, the engine phases, creation and the two whole-state
+// resets.
+
+#include "data/script_tables.hpp"
+#include "data/script_tool.hpp"
+#include "economy/achievement_controller.hpp"
+#include "economy/balance_controller.hpp"
+#include "economy/collaborators.hpp"
+#include "engine/scene.hpp"
+#include "platform/clock.hpp"
+#include "platform/log.hpp"
+#include "platform/prefs_store.hpp"
+#include "platform/settings.hpp"
+
+#include <string>
+#include <type_traits>
+
+namespace hs {
+
+BalanceController::BalanceController(BalanceServices services)
+    : m_pStore(services.store), m_pClock(services.clock), m_pRandom(services.random),
+      m_IntegrityKeys(std::move(services.integrityKeys)) {}
+
+void BalanceController::OnCreate() {
+    FindCollaborators(scene());
+    RegisterConsole(scene().console());
+    Awake();
+}
+
+void BalanceController::OnStart() {
+    Start();
+}
+
+void BalanceController::OnUpdate(float dt) {
+    Update(dt);
+}
+
+void BalanceController::SetCollaborators(const BalanceCollaborators& c) {
+    m_PlayerController = c.player;
+    m_PetController = c.pets;
+    m_PropertyScript = c.propertyScript;
+    m_SkillScript = c.skillScript;
+    m_PetScript = c.petScript;
+    m_RankScript = c.rankScript;
+    m_BattleController = c.battleUI;
+    m_Configuration = c.configuration;
+    m_SoundController = c.sound;
+    m_GoogleIGAWorks = c.analytics;
+    m_AchievementController = c.achievements;
+    m_Connection = c.connection;
+    m_UIMainTabController = c.mainTab;
+}
+
+// A component the scene does not have keeps what SetCollaborators gave (a host may hand
+// over the tables itself when they are not components of "TextScripts").
+void BalanceController::FindCollaborators(const engine::Scene& scene) {
+    auto find = [&scene](auto*& target, std::string_view name) {
+        using T = std::remove_const_t<std::remove_pointer_t<std::remove_reference_t<decltype(target)>>>;
+        if (T* found = scene.Find<T>(name))
+            target = found;
+    };
+    find(m_PlayerController, "PlayerController");
+    find(m_PetController, "PetController");
+    find(m_PropertyScript, "TextScripts");
+    find(m_SkillScript, "TextScripts");
+    find(m_PetScript, "TextScripts");
+    find(m_RankScript, "TextScripts");
+    find(m_BattleController, "UIBattleController");
+    find(m_Configuration, "Configuration");
+    find(m_SoundController, "SoundController");
+    find(m_GoogleIGAWorks, "GoogleIGAWorks");
+    find(m_AchievementController, "AchievementController");
+    find(m_Connection, "Connection");
+    find(m_UIMainTabController, "UIMainTabController");
+}
+
+void BalanceController::Awake() {
+    if (m_pStore && !m_pStore->HasKeys())
+        m_pStore->SetKeys(m_IntegrityKeys);
+
+    data = GameSaveData{};
+    data_saved = GameSaveData{};
+    coupon = UsedCouponList{};
+    m_fAdsTimer.fill(ADS_START_WAIT);
+
+    LoadPlayData();
+
+    if (data.m_iWeaponLevel == 0) {
+        // No game stored, or its level entry failed the store's check: start anew.
+        if (ScriptTool::m_bAutoLanguage)
+            ScriptTool::AutoselectLanguage();
+        data.m_bDisableBatterySave = false;
+        data.m_bBGMMuted = false;
+        data.m_bSoundMuted = false;
+        ResetPlayData();
+        if (m_pStore)
+            data.SavePlayData(*m_pStore, nullptr);
+    }
+
+    m_bSkillChanged = true;
+    data.m_lSellPerSecond = GetCurrentTransportPerSecond();
+    m_lLastSellPerSecond = 0;
+    m_fSellTimer = 0.0f;
+
+    CalcTowerHeightDiff();
+    m_iTowerRank = TOWER_UNRANKED;
+    CalcTotalTowerMoney();
+}
+
+void BalanceController::Start() {
+    if (m_Connection && m_Connection->IsConnected()) {
+        m_lStartTick = GetDeviceTicks();
+        platform::log::info("StartTick: " + std::to_string(m_lStartTick));
+    }
+    m_fPlayTime = 0.0f;
+    CheckAllAchievement();
+}
+
+void BalanceController::ResetPlayData() {
+    data.Reset();
+    data.m_lSellPerSecond = GetCurrentTransportPerSecond();
+    if (m_pStore)
+        data.SavePlayData(*m_pStore, nullptr);
+    data_saved.SetValue(data);
+
+    m_fSellTimer = 0.0f;
+    m_lLastSellPerSecond = 0;
+    m_iHeightDiffUp = 1;
+    m_iHeightDiffDown = 0;
+    m_iHeightDiffUpForCalcCost = 1;
+    m_iHeightDiffDownForCalcCost = 0;
+    m_fAdsTimer.fill(0.0f);
+    m_lTotalTreasureMoney = 0;
+    m_lTotalTowerMoney = 0;
+
+    data.m_lLastSaveTick = m_lStartTick;
+    m_iTowerRank = TOWER_UNRANKED;
+    m_fGoldChestTimer = 0.0f;
+    m_lStorageBonus = 0;
+
+    SavePlayData(true);
+
+    if (m_BattleController)
+        m_BattleController->SetTransportIcon();
+    if (m_PetController)
+        m_PetController->SetPets();
+    m_bShowOpening = true;
+}
+
+void BalanceController::GameLoadResetPlayData() {
+    data.m_lSellPerSecond = GetCurrentTransportPerSecond();
+    data.m_lLastSaveTick = GetClockNowTicks();
+    m_fSellTimer = 0.0f;
+    m_lLastSellPerSecond = 0;
+
+    CalcTowerHeightDiff();
+    m_lTotalTreasureMoney = 0;
+    m_iTowerRank = TOWER_UNRANKED;
+    CalcTotalTowerMoney();
+    m_lStorageBonus = 0;
+
+    if (m_BattleController)
+        m_BattleController->SetTransportIcon();
+    if (m_PetController)
+        m_PetController->SetPets();
+    SavePlayData(true);
+}
+
+void BalanceController::SendAnalytics(std::string_view baseName, std::string_view activitySuffix) {
+    if (!m_GoogleIGAWorks)
+        return;
+    m_GoogleIGAWorks->AddFirstTimeActivityLog(baseName);
+    std::string activity(baseName);
+    activity += '_';
+    activity += activitySuffix;
+    m_GoogleIGAWorks->AddActivityLog(activity);
+}
+
+void BalanceController::RefreshPotionList() {
+    if (!m_UIMainTabController)
+        return;
+    TabList* list = m_UIMainTabController->GetTabList(TabMainUI::POTION_TAB);
+    if (list && list->IsInitialized())
+        list->RefreshList(false);
+}
+
+std::vector<std::string> integrityKeysFromSettings(const platform::Settings& settings) {
+    std::vector<std::string> keys;
+    for (int i = 1; i <= 5; ++i) {
+        std::string name = "store.key." + std::to_string(i);
+        std::string key = settings.require(name);
+        bool printable = true;
+        for (char c : key)
+            printable = printable && c > ' ' && c < 127;
+        if (key.size() != 8 || !printable)
+            throw platform::SettingsError("settings: " + name + " must be eight printable ASCII characters");
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+} // namespace hs

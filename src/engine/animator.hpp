@@ -1,0 +1,151 @@
+#pragma once
+// Animation state machines declared as data per model kind, and the component that runs one.
+
+#include "engine/component.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs::engine {
+
+enum class AnimatorParameterType { Bool, Int };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    int defaultValue = 0;
+};
+
+// An event placed in a clip: at normalizedTime (0..1 of the clip) the animator calls the
+// handler registered under function with floatParameter.
+struct AnimationEventDef {
+    float normalizedTime = 0.0f;
+    std::string function;
+    float floatParameter = 0.0f;
+};
+
+struct AnimatorStateDef {
+    std::string name;
+    float clipLength = 1.0f; // seconds at speed 1
+    bool loop = false;
+    float speed = 1.0f;
+    std::vector<AnimationEventDef> events;
+};
+
+enum class ConditionMode {
+    If,       // bool parameter is true
+    IfNot,    // bool parameter is false
+    Equals,   // int parameter == threshold
+    NotEqual, // int parameter != threshold
+    Greater,  // int parameter > threshold
+    Less,     // int parameter < threshold
+};
+
+struct AnimatorCondition {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    int threshold = 0;
+};
+
+// A transition from a state (empty: from any state) when all conditions hold, and, with an
+// exit time, only once the state's normalized time has reached it (in a looping state: the
+// fraction within the current loop). Transitions switch at once; there is no blending.
+struct AnimatorTransitionDef {
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    std::optional<float> exitTime;
+};
+
+// The graph of one model kind ("hero", "monster", "pet", "diver"). Transitions are tried in
+// declaration order; the first that applies wins.
+class AnimatorGraph {
+public:
+    std::string kind;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorStateDef> states;
+    std::vector<AnimatorTransitionDef> transitions;
+    std::string defaultState; // empty: the first state
+
+    const AnimatorStateDef* findState(std::string_view name) const;
+    const AnimatorParameter* findParameter(std::string_view name) const;
+    // Throws std::invalid_argument naming the graph and what is wrong: no states, a duplicate
+    // state or parameter, a transition or condition naming an unknown state or parameter, a
+    // condition mode that does not fit the parameter's type, a clip length not above 0.
+    void validate() const;
+};
+
+// Runs a graph on a model. Updated after the tweens of a frame; events fire during that
+// update, in time order. Layer 0 is the only layer.
+class Animator : public Component {
+public:
+    explicit Animator(std::shared_ptr<const AnimatorGraph> graph);
+
+    UpdatePass updatePass() const override { return UpdatePass::Animator; }
+    void OnUpdate(float dt) override;
+
+    const AnimatorGraph& graph() const { return *m_graph; }
+
+    // Parameters: unknown names are ignored on write and read as false / 0 (logged once).
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    void setInteger(std::string_view name, int value);
+    int getInteger(std::string_view name) const;
+
+    // Playback speed multiplier (1 = as authored).
+    float speed() const { return m_speed; }
+    void setSpeed(float speed) { m_speed = speed; }
+
+    // Enters the state from normalizedTime (default its beginning) at once; events at or
+    // after that time fire as the clip plays. layer is accepted for -1 ("any") and 0.
+    void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
+
+    // Current state on layer 0 and its normalized time: time in the state / clip length,
+    // counting on past 1 (a looping clip in its third loop reads 2.x).
+    const std::string& currentStateName(int layer = 0) const;
+    bool isInState(std::string_view name, int layer = 0) const { return currentStateName(layer) == name; }
+    float normalizedTime(int layer = 0) const;
+
+    // The handler of the clip events naming function (the receiving component registers it).
+    void onEvent(std::string function, std::function<void(float)> handler);
+
+    // Back to the default state at time 0 with every parameter at its default.
+    void rebind();
+
+    // Advances by dt seconds of model time (speed applied), firing events and taking
+    // transitions; what OnUpdate does each frame.
+    void advance(float dt);
+
+private:
+    struct Param {
+        AnimatorParameterType type;
+        int value;
+    };
+    void enter(const AnimatorStateDef* state, float normalizedTime);
+    bool conditionsHold(const AnimatorTransitionDef& t) const;
+    bool appliesToCurrent(const AnimatorTransitionDef& t) const;
+    // Takes parameter-only transitions; true when the state changed.
+    bool takeParameterTransition();
+    // Fires the events of the current state in (from, to] ([from, to] on a fresh entry);
+    // false when a handler changed the state meanwhile.
+    bool fireEvents(float from, float to);
+    void warnUnknown(std::string_view what, std::string_view name) const;
+
+    std::shared_ptr<const AnimatorGraph> m_graph;
+    std::map<std::string, Param, std::less<>> m_params;
+    std::map<std::string, std::function<void(float)>, std::less<>> m_handlers;
+    const AnimatorStateDef* m_state = nullptr;
+    float m_normalized = 0.0f;
+    bool m_freshEntry = true; // events exactly at the entry time still fire once
+    float m_speed = 1.0f;
+    std::uint64_t m_entrySerial = 0;
+    mutable std::map<std::string, bool, std::less<>> m_warned;
+};
+
+} // namespace hs::engine

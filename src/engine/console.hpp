@@ -1,0 +1,64 @@
+#pragma once
+// The developer console: runs command scripts against the running game, headless.
+
+#include "engine/pointer_router.hpp"
+#include "engine/scene_manager.hpp"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs::engine {
+
+// Commands, one a line, '#' starts a comment:
+//   frames N [DT]            N frames of DT seconds (default 1/60)
+//   advance SECONDS [FPS]    frames at FPS (default 60) until SECONDS have passed
+//   tap [X Y]                a tap on the current view's scene (or at a UI point)
+//   click|press|release NAME the button on the scene object NAME
+//   key back                 the device back key, seen by the next frame
+//   get PATH / set PATH VALUE / call OBJECT.METHOD [ARGS...]
+//   expect PATH OP VALUE     OP one of == != < <= > >=
+//   dump [OBJECT]            fields as JSON
+//   screenshot FILE          through the installed screenshot provider
+//   echo TEXT
+class Console {
+public:
+    // Exit codes of a script run.
+    static constexpr int kOk = 0;
+    static constexpr int kExpectFailed = 1;
+    static constexpr int kBadCommand = 2;
+
+    // Writes the current picture to a file; returns false with a message on failure.
+    using ScreenshotProvider =
+        std::function<bool(SceneManager& manager, const std::string& file, std::string& error)>;
+
+    Console(SceneManager& manager, std::ostream& out, std::ostream& err);
+
+    void setScreenshotProvider(ScreenshotProvider provider) { m_screenshot = std::move(provider); }
+
+    // Runs every line; stops at the first bad command (prints "<source>line N: message" to
+    // err, returns kBadCommand) or failed expect (returns kExpectFailed).
+    int run(std::istream& in);
+    // One line; lineNumber is used in messages. Returns an exit code as run does.
+    int executeLine(std::string_view line, int lineNumber);
+
+    // Ignored-button notices and other soft messages still go to out; this counts them.
+    int notices() const { return m_notices; }
+
+private:
+    int execute(const std::vector<std::string>& words, int lineNumber);
+    ConsoleValue getValue(const std::string& path) const;
+    void setValue(const std::string& path, const std::string& text);
+    Button* findButton(const std::string& name, bool& reported);
+
+    SceneManager& m_manager;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    ScreenshotProvider m_screenshot;
+    PointerRouter m_router;
+    int m_notices = 0;
+};
+
+} // namespace hs::engine

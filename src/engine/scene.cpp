@@ -1,0 +1,232 @@
+#include "engine/scene.hpp"
+
+#include "engine/animator.hpp"
+
+#include <algorithm>
+
+namespace hs::engine {
+
+Scene::Scene(Services services, int index, std::string name)
+    : m_services(std::move(services)), m_index(index), m_name(std::move(name)) {
+    m_uiRoot = &createObject("UIRoot");
+}
+
+Scene::~Scene() {
+    // Every component hears OnDestroy while all objects still exist, then the tree goes.
+    for (Component* c : m_components)
+        if (!c->m_destroyed)
+            c->OnDestroy();
+    m_components.clear();
+    m_roots.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    if (parent)
+        return parent->createChild(std::move(name));
+    m_roots.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    return *m_roots.back();
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : m_roots)
+        if (!r->m_destroyed)
+            out.push_back(r.get());
+    return out;
+}
+
+SceneObject* Scene::findObject(std::string_view name) const {
+    for (const auto& r : m_roots)
+        if (SceneObject* f = r->findInTree(name))
+            return f;
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
+    auto& list = object.m_parent ? object.m_parent->m_children : m_roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == list.end())
+        throw SceneError("scene object \"" + object.name() + "\" is not in its parent's list");
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    object.m_parent = nullptr;
+    return owned;
+}
+
+void Scene::markDestroyed(SceneObject& object) {
+    object.m_destroyed = true;
+    for (auto& c : object.m_children)
+        markDestroyed(*c);
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->m_destroyed)
+        return;
+    if (object == m_uiRoot)
+        throw SceneError("the UI root cannot be destroyed");
+    markDestroyed(*object);
+    m_destroyQueue.push_back(object);
+}
+
+void Scene::destroyComponents(SceneObject& object) {
+    for (auto& c : object.m_components) {
+        if (!c->m_destroyed) {
+            c->m_destroyed = true;
+            c->OnDestroy();
+        }
+    }
+    for (auto& ch : object.m_children)
+        destroyComponents(*ch);
+}
+
+void Scene::flushDestroyed() {
+    if (m_destroyQueue.empty())
+        return;
+    // OnDestroy may destroy more objects; keep going until the queue stays empty.
+    while (!m_destroyQueue.empty()) {
+        std::vector<SceneObject*> queue;
+        queue.swap(m_destroyQueue);
+        for (SceneObject* o : queue)
+            destroyComponents(*o);
+        std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
+        for (SceneObject* o : queue) {
+            // An object whose parent was destroyed in the same batch goes with the parent.
+            bool underQueued = false;
+            for (SceneObject* p = o->m_parent; p; p = p->m_parent)
+                if (std::find(queue.begin(), queue.end(), p) != queue.end())
+                    underQueued = true;
+            if (!underQueued)
+                detach(*o).reset();
+        }
+    }
+}
+
+void Scene::registerTemplate(std::string name, TemplateFactory factory) {
+    m_templates.insert_or_assign(std::move(name), std::move(factory));
+}
+
+bool Scene::hasTemplate(std::string_view name) const {
+    return m_templates.find(name) != m_templates.end();
+}
+
+SceneObject& Scene::Instantiate(std::string_view templateName, Vec3 position, Vec3 eulerAngles,
+                                SceneObject* parent) {
+    auto it = m_templates.find(templateName);
+    if (it == m_templates.end())
+        throw SceneError("scene '" + m_name + "': no template \"" + std::string(templateName) + "\"");
+    const std::size_t firstNew = m_components.size();
+    SceneObject& root = createObject(std::string(templateName), parent);
+    root.setPosition(position);
+    root.setLocalEulerAngles(eulerAngles);
+    ++m_instantiateDepth;
+    try {
+        it->second(root);
+    } catch (...) {
+        --m_instantiateDepth;
+        Destroy(&root);
+        throw;
+    }
+    --m_instantiateDepth;
+    // The copy's set-up happens now, as a copy made in play would; OnStart waits for the
+    // next frame. Nested instantiations inside the factory are covered by the outer one.
+    // While the scene is still being built, runSetUp does it in registration order instead.
+    if (m_instantiateDepth == 0 && m_setUpDone) {
+        for (std::size_t i = firstNew; i < m_components.size(); ++i) {
+            Component* c = m_components[i];
+            if (!c->m_created && !c->m_destroyed) {
+                c->m_created = true;
+                c->OnCreate();
+            }
+        }
+    }
+    return root;
+}
+
+void Scene::registerAnimatorGraph(std::shared_ptr<const AnimatorGraph> graph) {
+    graph->validate();
+    std::string kind = graph->kind;
+    m_graphs.insert_or_assign(std::move(kind), std::move(graph));
+}
+
+std::shared_ptr<const AnimatorGraph> Scene::animatorGraph(std::string_view kind) const {
+    auto it = m_graphs.find(kind);
+    if (it == m_graphs.end())
+        throw SceneError("scene '" + m_name + "': no animator graph \"" + std::string(kind) + "\"");
+    return it->second;
+}
+
+void Scene::registerComponent(Component* c) {
+    m_components.push_back(c);
+}
+
+void Scene::catchUpPhases() {
+    // Index loops: a phase may add components, which then get their phases in this pass.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (!c->m_created && !c->m_destroyed) {
+            c->m_created = true;
+            c->OnCreate();
+        }
+    }
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (!c->m_created && !c->m_destroyed) {
+            c->m_created = true;
+            c->OnCreate();
+        }
+        if (!c->m_started && !c->m_destroyed) {
+            c->m_started = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Scene::runSetUp() {
+    m_setUpDone = true;
+    catchUpPhases();
+    flushDestroyed();
+}
+
+std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
+    std::vector<Component*> out;
+    for (Component* c : m_components)
+        if (!c->m_destroyed && c->updatePass() == pass)
+            out.push_back(c);
+    return out;
+}
+
+void Scene::runPass(UpdatePass pass, float dt, std::size_t limit) {
+    for (std::size_t i = 0; i < limit && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c->m_started && c->updatePass() == pass && c->isActiveAndEnabled())
+            c->OnUpdate(dt);
+    }
+}
+
+// The order of one frame. Everything the game does per frame happens here, in this order:
+//   1. set-up phases of components added since the last frame (OnCreate, then OnStart);
+//   2. behaviours (game controllers) in registration order;
+//   3. tweens (and particle / trail timers);
+//   4. animators, which fire their clip events while advancing;
+//   5. audio sources' playing clocks;
+//   6. objects destroyed during the frame are removed;
+//   7. the clock and frame counter move on.
+// Components created during steps 2-5 get their first update in the next frame.
+void Scene::Frame(float dt, float unscaledDt) {
+    m_inFrame = true;
+    m_setUpDone = true;
+    m_deltaTime = dt;
+    m_unscaledDeltaTime = unscaledDt;
+    catchUpPhases();
+    const std::size_t limit = m_components.size();
+    runPass(UpdatePass::Behaviour, dt, limit);
+    runPass(UpdatePass::Tween, dt, limit);
+    runPass(UpdatePass::Animator, dt, limit);
+    runPass(UpdatePass::Audio, dt, limit);
+    flushDestroyed();
+    m_time += dt;
+    ++m_frameCount;
+    m_inFrame = false;
+}
+
+} // namespace hs::engine

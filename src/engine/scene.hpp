@@ -1,0 +1,164 @@
+#pragma once
+// One loaded scene: the object tree, its templates, the frame passes, and the console fields
+// its controllers register.
+
+#include "engine/component.hpp"
+#include "engine/console_registry.hpp"
+#include "engine/input.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/services.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs::engine {
+
+class Animator;
+class AnimatorGraph;
+
+// Builds a template's subtree under the given root (already named after the template and
+// placed). Runs inside Instantiate; components added here get OnCreate right after.
+using TemplateFactory = std::function<void(SceneObject& root)>;
+
+struct SceneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The screen the host shows the scene on, in pixels. Headless: the UI's own size.
+struct ScreenInfo {
+    int width = 1080;
+    int height = 1920;
+};
+
+class Scene {
+public:
+    // The UI root is portrait 1080 x 1920 virtual pixels, origin at the centre, y up.
+    static constexpr float kUiWidth = 1080.0f;
+    static constexpr float kUiHeight = 1920.0f;
+
+    Scene(Services services, int index = -1, std::string name = {});
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    int index() const { return m_index; }
+    const std::string& name() const { return m_name; }
+    const Services& services() const { return m_services; }
+
+    // --- objects ---
+    // A new object, a root of the scene when parent is nullptr.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // The object "UIRoot" that every widget lives under (made with the scene).
+    SceneObject& uiRoot() const { return *m_uiRoot; }
+    std::vector<SceneObject*> roots() const;
+    // The first object of that name anywhere in the scene (roots in order, depth first), or
+    // nullptr. Inactive objects are found too.
+    SceneObject* findObject(std::string_view name) const;
+    // The component T of the object of that name; nullptr when there is no such object or
+    // it has no T. Controllers call it once in set-up and keep the pointer.
+    template <class T> T* Find(std::string_view name) const {
+        SceneObject* o = findObject(name);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    // As Find, but a missing object or component is a set-up error naming both.
+    template <class T> T& require(std::string_view name) const {
+        T* t = Find<T>(name);
+        if (!t)
+            throw SceneError("scene '" + m_name + "': no object \"" + std::string(name) +
+                             "\" with the required component");
+        return *t;
+    }
+    // Deactivates the object now and removes it (and its subtree) at the end of the frame.
+    void Destroy(SceneObject* object);
+
+    // --- templates ---
+    void registerTemplate(std::string name, TemplateFactory factory);
+    bool hasTemplate(std::string_view name) const;
+    // Builds a copy of the template at a world position and Euler rotation, under parent
+    // (nullptr: a root). The copy is named after the template. Throws SceneError for an
+    // unknown template name.
+    SceneObject& Instantiate(std::string_view templateName, Vec3 position = {}, Vec3 eulerAngles = {},
+                             SceneObject* parent = nullptr);
+
+    // --- animator graphs, declared as data per model kind ---
+    void registerAnimatorGraph(std::shared_ptr<const AnimatorGraph> graph);
+    std::shared_ptr<const AnimatorGraph> animatorGraph(std::string_view kind) const;
+
+    // --- phases and frames ---
+    // Runs OnCreate of every component not yet created, then OnStart of every component not
+    // yet started, each in registration order. Scene builders call it once after building;
+    // the scene manager does it for a loaded scene.
+    void runSetUp();
+    // One frame of dt seconds (the update order is written down in scene.cpp).
+    void Frame(float dt, float unscaledDt);
+    void Frame(float dt) { Frame(dt, dt); }
+
+    // Time of the current frame and since the scene was loaded.
+    float deltaTime() const { return m_deltaTime; }
+    float unscaledDeltaTime() const { return m_unscaledDeltaTime; }
+    double time() const { return m_time; }
+    std::uint64_t frameCount() const { return m_frameCount; }
+
+    // Input of the current frame (the scene manager shares its own; a bare scene has one).
+    Input& input() { return *m_input; }
+    void useInput(Input* input) { m_input = input ? input : &m_ownInput; }
+    ScreenInfo& screen() { return m_screen; }
+    const ScreenInfo& screen() const { return m_screen; }
+
+    // A request to load the scene of that index; the scene manager carries it out after the
+    // current frame. The last request of a frame wins.
+    void LoadScene(int index) { m_pendingLoad = index; }
+    std::optional<int> pendingLoad() const { return m_pendingLoad; }
+    void clearPendingLoad() { m_pendingLoad.reset(); }
+
+    // Fields and operations the scene's controllers expose to the developer console; they
+    // go away with the scene.
+    ConsoleRegistry& console() { return m_console; }
+    const ConsoleRegistry& console() const { return m_console; }
+
+    // Every live component that the given pass updates, in registration order.
+    std::vector<Component*> componentsOf(UpdatePass pass) const;
+
+private:
+    friend class SceneObject;
+    void registerComponent(Component* c);
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+    void flushDestroyed();
+    void catchUpPhases();
+    void markDestroyed(SceneObject& object);
+    void destroyComponents(SceneObject& object);
+    void runPass(UpdatePass pass, float dt, std::size_t limit);
+
+    Services m_services;
+    int m_index;
+    std::string m_name;
+    std::vector<std::unique_ptr<SceneObject>> m_roots;
+    SceneObject* m_uiRoot = nullptr;
+    std::map<std::string, TemplateFactory, std::less<>> m_templates;
+    std::map<std::string, std::shared_ptr<const AnimatorGraph>, std::less<>> m_graphs;
+    // All components in registration order; entries of destroyed ones are removed at the end
+    // of the frame.
+    std::vector<Component*> m_components;
+    std::vector<SceneObject*> m_destroyQueue;
+    float m_deltaTime = 0;
+    float m_unscaledDeltaTime = 0;
+    double m_time = 0;
+    std::uint64_t m_frameCount = 0;
+    Input m_ownInput;
+    Input* m_input = &m_ownInput;
+    ScreenInfo m_screen;
+    std::optional<int> m_pendingLoad;
+    ConsoleRegistry m_console;
+    bool m_inFrame = false;
+    int m_instantiateDepth = 0;
+    bool m_setUpDone = false;
+};
+
+} // namespace hs::engine

@@ -1,0 +1,154 @@
+#include "engine/scene_object.hpp"
+
+#include "engine/scene.hpp"
+#include "engine/transform_math.hpp"
+
+#include <algorithm>
+
+namespace hs::engine {
+
+Scene& Component::scene() const {
+    return m_object->scene();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();
+}
+
+SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (!o->m_active || o->m_destroyed)
+            return false;
+    return true;
+}
+
+void SceneObject::setLayerRecursively(int layer) {
+    m_layer = layer;
+    for (auto& c : m_children)
+        c->setLayerRecursively(layer);
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+    std::vector<SceneObject*> out;
+    out.reserve(m_children.size());
+    for (const auto& c : m_children)
+        if (!c->m_destroyed)
+            out.push_back(c.get());
+    return out;
+}
+
+SceneObject& SceneObject::createChild(std::string name) {
+    m_children.push_back(std::unique_ptr<SceneObject>(new SceneObject(*m_scene, std::move(name))));
+    SceneObject& child = *m_children.back();
+    child.m_parent = this;
+    child.m_layer = m_layer;
+    return child;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* o = m_parent; o; o = o->m_parent)
+        if (o == &other)
+            return true;
+    return false;
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
+    if (newParent == m_parent)
+        return;
+    if (newParent == this || (newParent && newParent->isDescendantOf(*this)))
+        throw SceneError("cannot parent \"" + m_name + "\" under itself or its own child");
+    const Vec3 world = position();
+    std::unique_ptr<SceneObject> self = m_scene->detach(*this);
+    m_parent = newParent;
+    if (newParent)
+        newParent->m_children.push_back(std::move(self));
+    else
+        m_scene->m_roots.push_back(std::move(self));
+    if (keepWorldPosition)
+        setPosition(world);
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+    for (const auto& c : m_children)
+        if (!c->m_destroyed && c->m_name == name)
+            return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::findInTree(std::string_view name) {
+    if (m_destroyed)
+        return nullptr;
+    if (m_name == name)
+        return this;
+    for (auto& c : m_children)
+        if (SceneObject* f = c->findInTree(name))
+            return f;
+    return nullptr;
+}
+
+SceneObject* SceneObject::findPath(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (cur && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        cur = cur->findChild(part);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::path() const {
+    std::string out = m_name;
+    for (const SceneObject* o = m_parent; o; o = o->m_parent)
+        out = o->m_name + "/" + out;
+    return out;
+}
+
+Affine SceneObject::worldTransform() const {
+    Affine local = Affine::fromTrs(m_localPosition, m_localEuler, m_localScale);
+    return m_parent ? m_parent->worldTransform() * local : local;
+}
+
+Vec3 SceneObject::position() const {
+    return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 s = m_localScale;
+    for (const SceneObject* o = m_parent; o; o = o->m_parent)
+        s = {s.x * o->m_localScale.x, s.y * o->m_localScale.y, s.z * o->m_localScale.z};
+    return s;
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    return worldTransform().apply(local);
+}
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    return worldTransform().inverse().apply(world);
+}
+
+std::vector<Component*> SceneObject::components() const {
+    std::vector<Component*> out;
+    for (const auto& c : m_components)
+        if (!c->m_destroyed)
+            out.push_back(c.get());
+    return out;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    c->m_object = this;
+    Component* raw = c.get();
+    m_components.push_back(std::move(c));
+    m_scene->registerComponent(raw);
+}
+
+} // namespace hs::engine

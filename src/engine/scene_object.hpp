@@ -1,0 +1,176 @@
+#pragma once
+// One node of the scene tree: name, active flag, transform, what a renderer draws, components.
+
+#include "engine/component.hpp"
+#include "platform/math.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace hs::engine {
+
+struct Affine;
+
+using platform::Colour;
+using platform::Vec2;
+using platform::Vec3;
+
+// What a renderer needs beside the visual id: per-material values the game animates
+// ("_Alpha" for fading, "_HitColor" for the hit flash) and shadow casting.
+struct Material {
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, Colour, std::less<>> colours;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    void setFloat(std::string_view key, float v) { floats.insert_or_assign(std::string(key), v); }
+    float getFloat(std::string_view key, float fallback = 0.0f) const {
+        auto it = floats.find(key);
+        return it == floats.end() ? fallback : it->second;
+    }
+    bool hasFloat(std::string_view key) const { return floats.find(key) != floats.end(); }
+    void setColour(std::string_view key, Colour c) { colours.insert_or_assign(std::string(key), c); }
+    Colour getColour(std::string_view key, Colour fallback = {}) const {
+        auto it = colours.find(key);
+        return it == colours.end() ? fallback : it->second;
+    }
+};
+
+// Scene objects are made by Scene::createObject / SceneObject::createChild or by
+// Scene::Instantiate, owned by their parent (or the scene for roots) and destroyed through
+// Scene::Destroy. Pointers to them stay valid until then.
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    Scene& scene() const { return *m_scene; }
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+
+    // Active flag of this object alone, and together with every parent.
+    bool activeSelf() const { return m_active; }
+    bool activeInHierarchy() const;
+    void setActive(bool active) { m_active = active; }
+
+    // Renderers draw objects of the layers their camera sees (Camera::cullingMask).
+    int layer() const { return m_layer; }
+    void setLayer(int layer) { m_layer = layer; }
+    void setLayerRecursively(int layer);
+
+    // --- tree ---
+    SceneObject* parent() const { return m_parent; }
+    std::size_t childCount() const { return m_children.size(); }
+    SceneObject& child(std::size_t i) const { return *m_children.at(i); }
+    std::vector<SceneObject*> children() const;
+    SceneObject& createChild(std::string name);
+    // Moves this object under newParent (nullptr: a root of the scene), as its last child.
+    // With keepWorldPosition the world position is kept, otherwise the local one.
+    void setParent(SceneObject* newParent, bool keepWorldPosition = true);
+    bool isDescendantOf(const SceneObject& other) const;
+    // Direct child of that name, or nullptr.
+    SceneObject* findChild(std::string_view name) const;
+    // This object or the first of its descendants (depth first, in child order) with that name.
+    SceneObject* findInTree(std::string_view name);
+    // Child by a '/'-separated path of names ("Panel/btnOK").
+    SceneObject* findPath(std::string_view path) const;
+    // Full name from the root, for messages ("UIRoot/MainUI/lblDay").
+    std::string path() const;
+
+    // --- transform (Euler angles in degrees, applied Z, then X, then Y) ---
+    Vec3 localPosition() const { return m_localPosition; }
+    void setLocalPosition(Vec3 p) { m_localPosition = p; }
+    Vec3 localEulerAngles() const { return m_localEuler; }
+    void setLocalEulerAngles(Vec3 e) { m_localEuler = e; }
+    Vec3 localScale() const { return m_localScale; }
+    void setLocalScale(Vec3 s) { m_localScale = s; }
+    // World space: the parents' transforms applied to the local ones.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    // Maps a point from this object's local space to world space and back.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    // Local to world transform (engine/transform_math.hpp).
+    Affine worldTransform() const;
+
+    // --- what a renderer draws ---
+    // "hero", "monster/03", "chest_gold", "ui:GUI_icon_stone"; empty draws nothing (widgets
+    // draw themselves from their components).
+    std::string visual;
+    Material material;
+    // Size of the drawn thing in local units (a renderer's bounds), for placing gauges and hits.
+    Vec3 bounds{1, 1, 1};
+
+    // --- components ---
+    template <class T, class... A> T& addComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    // The first component of this object that is a T (T may be an interface the component
+    // also implements), or nullptr.
+    template <class T> T* getComponent() const {
+        for (const auto& c : m_components)
+            if (!c->m_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+        return nullptr;
+    }
+    // First T on this object or a descendant (depth first); inactive ones only when asked.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeSelf())
+            return nullptr;
+        if (auto* t = getComponent<T>())
+            return t;
+        for (auto& ch : m_children)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    std::vector<Component*> components() const;
+
+private:
+    friend class Scene;
+    SceneObject(Scene& scene, std::string name);
+    void attach(std::unique_ptr<Component> c);
+    template <class T> void collect(std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !activeSelf())
+            return;
+        for (const auto& c : m_components)
+            if (!c->m_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+        for (auto& ch : m_children)
+            ch->collect<T>(out, includeInactive);
+    }
+
+    Scene* m_scene;
+    std::string m_name;
+    bool m_active = true;
+    bool m_destroyed = false;
+    int m_layer = 0;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    Vec3 m_localPosition{};
+    Vec3 m_localEuler{};
+    Vec3 m_localScale{1, 1, 1};
+};
+
+} // namespace hs::engine

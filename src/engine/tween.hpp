@@ -1,0 +1,97 @@
+#pragma once
+// Position, scale and alpha tweens: a value moved between two ends over a duration.
+
+#include "engine/component.hpp"
+#include "platform/math.hpp"
+
+#include <functional>
+#include <vector>
+
+namespace hs::engine {
+
+enum class TweenCurve { Linear, EaseIn, EaseOut, EaseInOut, Overshoot };
+
+enum class TweenStyle {
+    Once,     // stops at the end it plays towards
+    Loop,     // starts over from the other end
+    PingPong, // turns round at each end
+};
+
+// Shapes the linear progress 0..1 into the eased factor.
+float evaluateCurve(TweenCurve curve, float t);
+
+// The tween keeps a progress 0..1 ("factor" before easing). Playing forward moves it to 1,
+// reverse to 0, each from where it is; resetToBeginning puts it at the start of the current
+// direction and applies that end at once. Tweens are updated after the behaviours of a frame.
+class Tween : public Component {
+public:
+    float duration = 1.0f;
+    float delay = 0.0f;
+    TweenCurve curve = TweenCurve::Linear;
+    TweenStyle style = TweenStyle::Once;
+    // Called when a Once tween reaches its end.
+    std::vector<std::function<void()>> onFinished;
+
+    UpdatePass updatePass() const override { return UpdatePass::Tween; }
+    void OnUpdate(float dt) override;
+
+    void resetToBeginning();
+    void playForward();
+    void playReverse();
+    // Plays forward (true) or in reverse (false).
+    void play(bool forward) { forward ? playForward() : playReverse(); }
+    void stop() { m_playing = false; }
+    // Moves to a progress and applies it without playing.
+    void sample(float progress);
+
+    bool isPlaying() const { return m_playing && enabled(); }
+    bool forward() const { return m_forward; }
+    float progress() const { return m_progress; }
+    float easedFactor() const { return evaluateCurve(curve, m_progress); }
+
+protected:
+    virtual void apply(float factor) = 0;
+
+private:
+    float m_progress = 0.0f;
+    float m_delayLeft = 0.0f;
+    bool m_forward = true;
+    bool m_playing = false;
+};
+
+// Moves the object's local position.
+class TweenPosition : public Tween {
+public:
+    platform::Vec3 from{};
+    platform::Vec3 to{};
+
+protected:
+    void apply(float factor) override;
+};
+
+// Scales the object.
+class TweenScale : public Tween {
+public:
+    platform::Vec3 from{1, 1, 1};
+    platform::Vec3 to{1, 1, 1};
+
+protected:
+    void apply(float factor) override;
+};
+
+// Fades the object: the alpha of every widget on it, and its material's "_Alpha" when the
+// object carries no widget.
+class TweenAlpha : public Tween {
+public:
+    float from = 1.0f;
+    float to = 1.0f;
+    float value() const { return m_value; }
+
+protected:
+    void apply(float factor) override;
+
+private:
+    float m_value = 1.0f;
+};
+
+} // namespace hs::engine

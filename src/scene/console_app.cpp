@@ -1,0 +1,146 @@
+#include "scene/console_app.hpp"
+
+#include "engine/scene_manager.hpp"
+#include "scene/scenes.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+
+namespace hs {
+
+namespace {
+
+int parseLanguage(const std::string& v) {
+    static const struct {
+        const char* name;
+        int value;
+    } names[] = {{"0", 0},      {"1", 1},       {"2", 2},        {"3", 3},
+                 {"kor", 0},    {"eng", 1},     {"jpn", 2},      {"twn", 3},
+                 {"korean", 0}, {"english", 1}, {"japanese", 2}, {"tchinese", 3},
+                 {"Korean", 0}, {"English", 1}, {"Japanese", 2}, {"TChinese", 3}};
+    for (const auto& n : names)
+        if (v == n.name)
+            return n.value;
+    throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
+}
+
+} // namespace
+
+std::string consoleUsage() {
+    return "usage: hoardspire-console [options] [SCRIPT]\n"
+           "Runs the game scene headless and executes SCRIPT (or standard input), one command a line.\n"
+           "\n"
+           "options:\n"
+           "  --data-dir DIR     user data folder (default $XDG_DATA_HOME/hoardspire)\n"
+           "  --assets-dir DIR   the game's asset folder\n"
+           "  --seed N           seed of the random source (default 1)\n"
+           "  --language L       play in language L: 0-3, kor, eng, jpn or twn\n"
+           "  --offline          run without a network connection\n"
+           "  --help             this text\n"
+           "\n"
+           "commands:\n"
+           "  frames N [DT]         N frames of DT seconds (default 1/60)\n"
+           "  advance SECONDS [FPS] frames at FPS (default 60) covering SECONDS\n"
+           "  tap [X Y]             a tap on the current view's scene (or at a UI point)\n"
+           "  click|press|release NAME   the button on scene object NAME\n"
+           "  key back              the device back key\n"
+           "  get PATH | set PATH VALUE | call OBJECT.METHOD [ARGS...]\n"
+           "  expect PATH OP VALUE  OP: == != < <= > >=; a failure exits with 1\n"
+           "  dump [OBJECT]         fields as JSON\n"
+           "  screenshot FILE       write the current picture (when the program can draw)\n"
+           "  echo TEXT\n"
+           "A '#' starts a comment. A bad command stops the run with exit code 2.\n";
+}
+
+ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args) {
+    ConsoleAppOptions o;
+    bool scriptSeen = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* option) -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(std::string(option) + " needs a value");
+            return args[++i];
+        };
+        if (a == "--data-dir") {
+            o.dataDir = value("--data-dir");
+            if (o.dataDir.empty())
+                throw std::invalid_argument("--data-dir: the folder name is empty");
+        } else if (a == "--assets-dir") {
+            o.assetsDir = value("--assets-dir");
+            if (o.assetsDir.empty())
+                throw std::invalid_argument("--assets-dir: the folder name is empty");
+        } else if (a == "--seed") {
+            const std::string& v = value("--seed");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (v.empty() || ec != std::errc() || p != v.data() + v.size())
+                throw std::invalid_argument("--seed: '" + v + "' is not a whole number from 0 to 2^64-1");
+        } else if (a == "--language") {
+            o.language = parseLanguage(value("--language"));
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        } else {
+            if (scriptSeen)
+                throw std::invalid_argument("more than one script given ('" + o.scriptFile + "' and '" + a +
+                                            "')");
+            o.scriptFile = a;
+            scriptSeen = true;
+        }
+    }
+    return o;
+}
+
+int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                  std::ostream& err, const ConsoleAppHooks& hooks) {
+    ConsoleAppOptions options;
+    try {
+        options = parseConsoleArgs(args);
+    } catch (const std::exception& e) {
+        err << "hoardspire-console: " << e.what() << "\n" << consoleUsage();
+        return engine::Console::kBadCommand;
+    }
+    if (options.help) {
+        out << consoleUsage();
+        return engine::Console::kOk;
+    }
+    if (!hooks.services) {
+        err << "hoardspire-console: no services to run with\n";
+        return engine::Console::kBadCommand;
+    }
+
+    std::ifstream file;
+    std::istream* script = &in;
+    if (!options.scriptFile.empty() && options.scriptFile != "-") {
+        file.open(options.scriptFile);
+        if (!file) {
+            err << "hoardspire-console: cannot open the script file '" << options.scriptFile << "'\n";
+            return engine::Console::kBadCommand;
+        }
+        script = &file;
+    }
+
+    try {
+        engine::Services services = hooks.services(options);
+        engine::SceneManager manager(services);
+        GameOptions game;
+        game.language = options.language;
+        game.offline = options.offline;
+        registerScenes(manager, game);
+        manager.loadNow(GAME_SCENE);
+
+        engine::Console console(manager, out, err);
+        console.setScreenshotProvider(hooks.screenshot);
+        return console.run(*script);
+    } catch (const std::exception& e) {
+        err << "hoardspire-console: " << e.what() << "\n";
+        return engine::Console::kBadCommand;
+    }
+}
+
+} // namespace hs

@@ -1,0 +1,50 @@
+#pragma once
+// hoardspire-console as a library: options, services and the script run, so tests call it
+// without a shell.
+
+#include "engine/console.hpp"
+#include "engine/services.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+struct ConsoleAppOptions {
+    std::string dataDir;   // empty: $XDG_DATA_HOME/hoardspire (or ~/.local/share/hoardspire)
+    std::string assetsDir; // empty: found next to the program or from HS_ASSETS_DIR
+    std::uint64_t seed = 1;
+    std::optional<int> language;
+    bool offline = false;
+    std::string scriptFile; // empty or "-": standard input
+    bool help = false;
+};
+
+// Parses the command line (argv[0] is skipped). Throws std::invalid_argument naming the
+// option and what was wrong.
+ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args);
+
+// Makes the services of a run from its options (the program's desktop services, or a
+// test's in-memory ones). Throws std::exception with a message for what cannot be set up.
+using ConsoleServicesFactory = std::function<engine::Services(const ConsoleAppOptions&)>;
+
+// What the program plugs in; everything else is the same in every run.
+struct ConsoleAppHooks {
+    ConsoleServicesFactory services;
+    engine::Console::ScreenshotProvider screenshot; // may be empty
+};
+
+// Runs the console: parses the options, makes the services, loads the game scene headless
+// and runs the script (the file of the options, else `in`). Returns the exit code: 0, 1 for
+// a failed expect, 2 for a bad command, a bad option or a failed start.
+int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                  std::ostream& err, const ConsoleAppHooks& hooks);
+
+// The usage text of the program.
+std::string consoleUsage();
+
+} // namespace hs

@@ -1,0 +1,25 @@
+#pragma once
+// The frame of the main screen: money strip, battle view, tab contents, tab bar, cameras.
+
+#include "engine/scene.hpp"
+#include "scene/scenes.hpp"
+
+#include <array>
+
+namespace hs {
+
+// Sprite names of the six tab buttons, off and on, by tab.
+inline constexpr std::array<const char*, 6> kTabSpriteOff{"GUI_button_sell",   "GUI_button_weapon",
+                                                          "GUI_button_gold",   "GUI_button_goldtower",
+                                                          "GUI_button_potion", "GUI_button_stone"};
+inline constexpr std::array<const char*, 6> kTabSpriteOn{"GUI_button_sell_on",   "GUI_button_weapon_on",
+                                                         "GUI_button_gold_on",   "GUI_button_goldtower_on",
+                                                         "GUI_button_potion_on", "GUI_button_stone_on"};
+// The tab selected at start.
+inline constexpr int kStartTab = 1;
+
+// Builds the frame's objects under the UI root and the two cameras; later issues attach
+// their controllers to these objects.
+void buildGameFrame(engine::Scene& scene, const GameOptions& options);
+
+} // namespace hs

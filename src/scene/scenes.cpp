@@ -1,0 +1,108 @@
+#include "scene/scenes.hpp"
+
+#include "data/script_tool.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/camera.hpp"
+#include "engine/widgets.hpp"
+#include "platform/log.hpp"
+#include "scene/game_frame.hpp"
+#include "scene/model_graphs.hpp"
+#include "scene/start_up.hpp"
+#include "scene/text_scripts.hpp"
+#include "scene/title_controller.hpp"
+
+namespace hs {
+
+namespace scene_names {
+std::string tabButtonName(int tab) {
+    return "btnTab" + std::to_string(tab);
+}
+} // namespace scene_names
+
+using engine::Vec3;
+
+namespace {
+// Switches to the language a host asked for, after the economy has read the stored one and
+// before the tables are read.
+class ForcedLanguage : public engine::Component {
+public:
+    explicit ForcedLanguage(int language) : m_iLanguage(language) {}
+    void OnCreate() override { ScriptTool::ChanegLanguage(m_iLanguage); }
+
+private:
+    int m_iLanguage;
+};
+} // namespace
+
+void buildTitleScene(engine::Scene& scene) {
+    engine::SceneObject& ui = scene.uiRoot();
+    engine::SceneObject& picture = scene.createObject("TitleTexture", &ui);
+    auto& sprite = picture.addComponent<engine::Sprite>();
+    sprite.size = {engine::Scene::kUiWidth, engine::Scene::kUiHeight};
+    sprite.spriteName = "title_eng";
+
+    engine::SceneObject& notice = scene.createObject("lblNotice", &ui);
+    notice.setLocalPosition({0, -900, 0});
+    auto& label = notice.addComponent<engine::Label>();
+    label.size = {1000, 40};
+    label.fontSize = 26;
+    label.colour = platform::Colour::fromHex(0xFFF6E0);
+
+    engine::SceneObject& controller = scene.createObject("TitleController");
+    auto& title = controller.addComponent<TitleController>();
+    title.m_Notice = &label;
+    title.m_TitleTexture = &sprite;
+}
+
+void buildGameScene(engine::Scene& scene, const GameOptions& options) {
+    const engine::Services& s = scene.services();
+    // A host may start here without the title; the store needs its keys before the economy
+    // reads it, and the script files need their key before the tables load.
+    installPrefsKeys(s);
+    if (!ScriptTool::HasScriptKey() && s.settings) {
+        if (auto key = s.settings->get("script.key")) {
+            try {
+                ScriptTool::SetScriptKey(*key);
+            } catch (const std::exception& e) {
+                platform::log::error(std::string("settings: script.key: ") + e.what());
+            }
+        } else {
+            platform::log::error("settings: script.key is missing; the script tables cannot be read");
+        }
+    }
+    ScriptTool::SetSystemInfo(s.device);
+
+    registerModelGraphs(scene);
+
+    // Registration order is set-up order: the economy comes first.
+    BalanceServices economy;
+    economy.store = s.prefs;
+    economy.clock = s.clock;
+    economy.random = s.random;
+    if (s.settings) {
+        try {
+            economy.integrityKeys = integrityKeysFromSettings(*s.settings);
+        } catch (const std::exception& e) {
+            platform::log::error(std::string("settings: ") + e.what());
+        }
+    }
+    scene.createObject("BalanceController").addComponent<BalanceController>(std::move(economy));
+    if (options.language)
+        scene.createObject("StartOptions").addComponent<ForcedLanguage>(*options.language);
+    scene.createObject("TextScripts").addComponent<TextScripts>();
+    buildGameFrame(scene, options);
+}
+
+void registerScenes(engine::SceneManager& manager, const GameOptions& options) {
+    manager.registerScene(TITLE_SCENE, "title", [](engine::Scene& scene) { buildTitleScene(scene); });
+    manager.registerScene(GAME_SCENE, "game",
+                          [options](engine::Scene& scene) { buildGameScene(scene, options); });
+}
+
+} // namespace hs
+
+namespace hs {
+const char* applicationVersion() {
+    return HS_APP_VERSION;
+}
+} // namespace hs

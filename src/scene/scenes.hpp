@@ -1,0 +1,51 @@
+#pragma once
+// The application's two scenes and how a host starts them.
+
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hs {
+
+inline constexpr int TITLE_SCENE = 0;
+inline constexpr int GAME_SCENE = 1;
+
+// Choices a host makes at start (the console's options).
+struct GameOptions {
+    // A language forced for this run (0..3), instead of the stored one.
+    std::optional<int> language;
+    // No network: the connectivity component reports "not connected".
+    bool offline = false;
+};
+
+// Builds the title scene (scene 0) into a fresh scene.
+void buildTitleScene(engine::Scene& scene);
+// Builds the game scene (scene 1): every controller, the main frame and its templates.
+void buildGameScene(engine::Scene& scene, const GameOptions& options);
+
+// Registers both scenes with a manager.
+void registerScenes(engine::SceneManager& manager, const GameOptions& options);
+
+// Names of the main frame's objects that hosts and scripts refer to.
+namespace scene_names {
+inline constexpr const char* kMainUI = "MainUI";
+inline constexpr const char* kTowerUI = "TowerUI";
+inline constexpr const char* kMoneyInfo = "MoneyInfoUI";
+inline constexpr const char* kTabBar = "TabBar";
+inline constexpr const char* kBattleView = "BattleView";
+inline constexpr const char* kTowerView = "TowerView";
+inline constexpr const char* kMainCamera = "MainCamera";
+inline constexpr const char* kTowerCamera = "TowerCamera";
+// The tab buttons are "btnTab0" ... "btnTab5".
+std::string tabButtonName(int tab);
+} // namespace scene_names
+
+} // namespace hs
+
+namespace hs {
+// The application's version string ("0.1.0"), for Services::appVersion.
+const char* applicationVersion();
+} // namespace hs

@@ -1,0 +1,68 @@
+#include "scene/title_controller.hpp"
+
+#include "engine/scene.hpp"
+#include "platform/log.hpp"
+#include "scene/scenes.hpp"
+#include "scene/start_up.hpp"
+
+namespace hs {
+
+int chooseTitleLanguage(int stored, engine::SystemLanguage system) {
+    if (stored >= 0 && stored <= 3)
+        return stored;
+    switch (system) {
+    case engine::SystemLanguage::Chinese:
+    case engine::SystemLanguage::ChineseTraditional:
+        return 3;
+    case engine::SystemLanguage::Japanese:
+        return 2;
+    case engine::SystemLanguage::Korean:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void TitleController::OnStart() {
+    const engine::Services& s = scene().services();
+    const engine::RuntimePlatform platform =
+        s.device ? s.device->platform() : engine::RuntimePlatform::Desktop;
+    m_fTitleTimer = platform == engine::RuntimePlatform::IPhone ? 5.0f : 0.5f;
+
+    if (m_Notice)
+        m_Notice->text = titleNoticeText(s);
+
+    installPrefsKeys(s);
+
+    int stored = s.prefs ? s.prefs->GetInt("GameLanguage", -1) : -1;
+    if (stored < -1 || stored > 3) {
+        // Only the four language buttons write it; anything else is treated as never chosen.
+        platform::log::warning("GameLanguage " + std::to_string(stored) +
+                               " is not a language; using the device's");
+        stored = -1;
+    }
+    m_iLanguage =
+        chooseTitleLanguage(stored, s.device ? s.device->systemLanguage() : engine::SystemLanguage::English);
+    if (s.localization)
+        s.localization->language = kLocalizationNames[static_cast<std::size_t>(m_iLanguage)];
+    if (m_TitleTexture)
+        m_TitleTexture->spriteName = m_TitleLocals[static_cast<std::size_t>(m_iLanguage)];
+}
+
+void TitleController::OnUpdate(float dt) {
+    if (m_bLoading)
+        return;
+    const engine::Services& s = scene().services();
+    if (s.device && s.device->platform() == engine::RuntimePlatform::IPhone) {
+        for (const engine::Touch& t : scene().input().touches)
+            if (t.phase == engine::TouchPhase::Began)
+                m_fTitleTimer = -1.0f;
+    }
+    m_fTitleTimer -= dt;
+    if (m_fTitleTimer < 0.0f) {
+        m_bLoading = true;
+        scene().LoadScene(GAME_SCENE);
+    }
+}
+
+} // namespace hs

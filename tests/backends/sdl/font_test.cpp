@@ -1,0 +1,66 @@
+#include "backends/sdl/font_lookup.hpp"
+#include "backends/sdl/scene_renderer.hpp"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+namespace hs::sdl {
+namespace {
+
+struct FontCase {
+    int language;
+    char32_t sample; // a character only a face for that language is sure to have
+    const char* cjkSuffix; // the Noto CJK face that must be chosen from the collection
+};
+
+class FontLookup : public ::testing::TestWithParam<FontCase> {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+    static void TearDownTestSuite() { TTF_Quit(); }
+};
+
+TEST_P(FontLookup, FindsAFaceWithTheLanguagesGlyphs) {
+    const FontCase c = GetParam();
+    const auto face = findFontFace(c.language, true);
+    if (!face)
+        GTEST_SKIP() << "no installed font covers " << fontLanguageName(c.language) << " (install fonts-noto-cjk)";
+    TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), 32, face->index);
+    ASSERT_NE(font, nullptr) << face->file << " face " << face->index << ": " << TTF_GetError();
+    EXPECT_NE(TTF_GlyphIsProvided32(font, c.sample), 0) << face->file << " face " << face->index;
+    TTF_CloseFont(font);
+    // The CJK collections hold one face per language; the one for this language has to be
+    // opened, or Japanese and Chinese texts get the other's glyph shapes.
+    if (face->family.find("CJK") != std::string::npos && c.cjkSuffix != nullptr) {
+        EXPECT_NE(face->family.find(c.cjkSuffix), std::string::npos) << face->family;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FontLookup,
+                         ::testing::Values(FontCase{0, U'\uD55C', " KR"}, // 한
+                                           FontCase{1, U'A', nullptr},
+                                           FontCase{2, U'\u3042', " JP"}, // あ
+                                           FontCase{3, U'\u7E41', " TC"})); // 繁
+
+TEST(FontLanguage, TextPicksTheFaceOfItsScript) {
+    const struct {
+        const char* text;
+        int current;
+        int expected;
+    } cases[] = {
+        {"Gold 1,234", 0, 0},         {"Gold", 2, 2},
+        {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", 1, 0}, // 한국어 while English is current
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 2, 2}, // 日本語 in Japanese
+        {"\xE3\x81\x82", 3, 2},                         // あ while Chinese is current
+        {"\xE7\xB9\x81\xE9\xAB\x94", 1, 3},             // 繁體 while English is current
+        {"\xE7\xB9\x81\xE9\xAB\x94", 0, 3},
+        {"\xFF\xFE broken", 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageForText(c.text, c.current), c.expected) << c.text;
+    EXPECT_EQ(languageFromLocalization("Korean"), 0);
+    EXPECT_EQ(languageFromLocalization("TChinese"), 3);
+    EXPECT_EQ(languageFromLocalization("Klingon"), 1);
+}
+
+} // namespace
+} // namespace hs::sdl

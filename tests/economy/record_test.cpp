@@ -1,0 +1,162 @@
+// Creation, the two whole-state resets, and the controller inside a scene.
+
+#include "balance_fixture.hpp"
+#include "engine/scene.hpp"
+#include "platform/settings.hpp"
+
+#include <gtest/gtest.h>
+
+namespace hs::economy_test {
+namespace {
+
+using Record = BalanceFixture;
+using BC = BalanceController;
+
+TEST_F(Record, AFreshInstallClearsTheThreeSettings) {
+    store.Clear(); // nothing stored but the three settings
+    store.SetInt("BatterySave", 1);
+    store.SetInt("BGMMuted", 1);
+    store.SetInt("SoundMuted", 1);
+    Create();
+    EXPECT_FALSE(data().m_bDisableBatterySave);
+    EXPECT_FALSE(data().m_bBGMMuted);
+    EXPECT_FALSE(data().m_bSoundMuted);
+    EXPECT_EQ(store.GetInt("BGMMuted", 1), 0);
+}
+
+TEST_F(Record, ANewGameKeepsTheSettingsAndTellsTheViews) {
+    data().m_bDisableBatterySave = true;
+    data().m_bBGMMuted = true;
+    data().m_bSoundMuted = true;
+    data().m_lMoney = 99999;
+    data().m_iTowerLevel = 30;
+    bc->m_lTotalTowerMoney = 5;
+    bc->m_iTowerRank = 3;
+    bc->m_fAdsTimer = {100, 100, 100};
+    bc->m_lStartTick = 4242;
+    bc->m_bShowOpening = false;
+    const int icons = battleUI.transportIcons, setPets = pets.setPets;
+
+    bc->ResetPlayData();
+    EXPECT_EQ(data().m_lMoney, 200u);
+    EXPECT_EQ(data().m_iTowerLevel, 0);
+    EXPECT_TRUE(data().m_bDisableBatterySave);
+    EXPECT_TRUE(data().m_bBGMMuted);
+    EXPECT_TRUE(data().m_bSoundMuted);
+    EXPECT_EQ(data().m_lSellPerSecond, 20u);
+    EXPECT_EQ(data().m_lLastSaveTick, 4242);
+    EXPECT_EQ(bc->m_iTowerRank, BC::TOWER_UNRANKED);
+    EXPECT_EQ(bc->m_lTotalTowerMoney, 0u);
+    EXPECT_EQ(bc->m_fAdsTimer, (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(bc->m_iHeightDiffUp, 1);
+    EXPECT_EQ(bc->m_iHeightDiffDownForCalcCost, 0);
+    EXPECT_TRUE(bc->m_bShowOpening);
+    EXPECT_EQ(battleUI.transportIcons, icons + 1);
+    EXPECT_EQ(pets.setPets, setPets + 1);
+    EXPECT_EQ(store.WriteCount("Treasure23"), 1); // the whole record, without a mirror
+    EXPECT_EQ(store.GetString("Money", ""), "200");
+    EXPECT_EQ(bc->data_saved, [&] {
+        GameSaveData mirror = data();
+        mirror.m_sUserID.clear();
+        return mirror;
+    }());
+}
+
+TEST_F(Record, AfterACloudLoadTheRankFollowsTheLoadedTower) {
+    bc->m_iTowerRank = 1;
+    bc->m_lStartTick = 1'000'000;
+    bc->m_fPlayTime = 2.0f;
+    GameSaveData loaded = data();
+    loaded.m_iTowerLevel = 10;
+    loaded.m_iTransportLevel = {2, 1, 0, 0, 0, 0, 0, 0, 0};
+    data().SetValue(loaded);
+    bc->GameLoadResetPlayData();
+
+    EXPECT_EQ(data().m_lSellPerSecond, 80u);
+    EXPECT_EQ(data().m_lLastSaveTick, 21'000'000);
+    ASSERT_GT(bc->m_lTotalTowerMoney, 0u);
+    // The best rank whose threshold the tower gold reaches (rank r needs 10^(15 - r)).
+    int expected = BC::TOWER_UNRANKED;
+    for (int r = 14; r >= 1; --r)
+        if (bc->m_lTotalTowerMoney >= tables.rank.m_RankInfo()[static_cast<std::size_t>(r - 1)].m_lGold)
+            expected = r;
+    EXPECT_EQ(bc->m_iTowerRank, expected);
+    EXPECT_NE(bc->m_iTowerRank, 1);
+    EXPECT_EQ(store.WriteCount("TowerLevel"), 1);
+}
+
+TEST_F(Record, StartTakesTheFirstClockReadingOnlyWhenConnected) {
+    connection.connected = false;
+    bc->Start();
+    EXPECT_EQ(bc->m_lStartTick, 0);
+
+    connection.connected = true;
+    bc->m_fPlayTime = 3;
+    data().m_iScrolls = 1;
+    bc->Start();
+    EXPECT_EQ(bc->m_lStartTick, clock.nowTicks());
+    EXPECT_EQ(bc->m_fPlayTime, 0.0f);
+    EXPECT_TRUE(gateway.hasUnlocked("achievement_got_a_scroll")); // the start-up pass ran
+}
+
+// A connection as a scene component, found by its object name.
+struct SceneConnection : engine::Component, Connection {
+    bool IsConnected() const override { return true; }
+};
+
+TEST(BalanceInScene, FindsCollaboratorsByNameAndRegistersTheConsole) {
+    ScriptTool::ResetForTesting();
+    engine::HeadlessServices host;
+    engine::Scene scene(host.services());
+    platform::MemoryPrefsStore store;
+    auto& connection = scene.createObject("Connection").addComponent<SceneConnection>();
+    auto& bc = scene.createObject("BalanceController")
+                   .addComponent<BalanceController>(
+                       BalanceServices{&store, &host.clock, &host.random, testStoreKeys()});
+    scene.runSetUp();
+
+    EXPECT_EQ(bc.m_Connection, &connection);
+    EXPECT_EQ(bc.m_SoundController, nullptr);
+    EXPECT_EQ(bc.data.m_iWeaponLevel, 1);
+
+    auto& console = scene.console();
+    EXPECT_EQ(engine::formatConsoleValue(console.get("data.m_lMoney")), "200");
+    EXPECT_EQ(engine::formatConsoleValue(console.get("data.m_iTransportLevel[0]")), "1");
+    EXPECT_EQ(engine::formatConsoleValue(console.get("BalanceController.m_iTowerRank")), "15");
+    EXPECT_EQ(engine::formatConsoleValue(console.call("BalanceController.GetWeaponDamage", {"1000"})),
+              "229275");
+    EXPECT_EQ(engine::formatConsoleValue(console.call("BalanceController.UpgradeWeapon", {"1"})), "true");
+    EXPECT_EQ(bc.data.m_iWeaponLevel, 2);
+    console.set("data.m_lMoney", "5");
+    EXPECT_EQ(bc.data.m_lMoney, 5u);
+
+    scene.Frame(1.5f);
+    EXPECT_TRUE(bc.m_bMoneyChanged);
+    ScriptTool::ResetForTesting();
+}
+
+} // namespace
+} // namespace hs::economy_test
+
+namespace hs::economy_test {
+namespace {
+
+TEST(StoreKeys, ComeFromTheSettingsAndABadOneIsNamed) {
+    auto settings = platform::Settings::parse("store.key.1 = 8X0gZLdS\nstore.key.2 = BpsO9XEL\n"
+                                              "store.key.3 = lq9sXBUh\nstore.key.4 = 4vDVPvgv\n"
+                                              "store.key.5 = NocVrdwq\n");
+    EXPECT_EQ(integrityKeysFromSettings(settings),
+              (std::vector<std::string>{"8X0gZLdS", "BpsO9XEL", "lq9sXBUh", "4vDVPvgv", "NocVrdwq"}));
+
+    settings.set("store.key.3", "short");
+    try {
+        integrityKeysFromSettings(settings);
+        FAIL() << "a seven-character key was taken";
+    } catch (const platform::SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("store.key.3"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(integrityKeysFromSettings(platform::Settings{}), platform::SettingsError);
+}
+
+} // namespace
+} // namespace hs::economy_test

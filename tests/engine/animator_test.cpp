@@ -1,0 +1,188 @@
+#include "engine/animator.hpp"
+#include "engine/scene.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hs::engine {
+namespace {
+
+std::shared_ptr<AnimatorGraph> heroGraph() {
+    auto g = std::make_shared<AnimatorGraph>();
+    g->kind = "hero";
+    g->parameters = {{"IsMoving", AnimatorParameterType::Bool, 1},
+                     {"IsWaiting", AnimatorParameterType::Bool, 0},
+                     {"m_iRest", AnimatorParameterType::Int, 0}};
+    g->states = {
+        {"move_run",
+         0.5f,
+         true,
+         1.0f,
+         {{0.25f, "WalkAnimationEvent", 0.0f}, {0.75f, "WalkAnimationEvent", 0.0f}}},
+        {"idle", 1.0f, true, 1.0f, {}},
+        {"attack", 1.0f, true, 1.0f, {{0.5f, "AnimationEvent", 1.0f}}},
+        {"swing", 1.0f, false, 1.0f, {{1.0f, "AnimationEvent", 1.0f}}},
+        {"recover", 1.0f, false, 1.0f, {{0.1f, "AnimationEvent", 0.5f}}},
+        {"rest01", 2.0f, false, 2.0f, {{0.0f, "AnimationEvent", 7.0f}}},
+    };
+    g->defaultState = "move_run";
+    g->transitions = {
+        {"", "move_run", {{"IsMoving", ConditionMode::If, 0}}, std::nullopt},
+        {"move_run",
+         "idle",
+         {{"IsMoving", ConditionMode::IfNot, 0}, {"IsWaiting", ConditionMode::If, 0}},
+         std::nullopt},
+        {"move_run",
+         "attack",
+         {{"IsMoving", ConditionMode::IfNot, 0}, {"IsWaiting", ConditionMode::IfNot, 0}},
+         std::nullopt},
+        {"idle", "rest01", {{"m_iRest", ConditionMode::Equals, 1}}, std::nullopt},
+        {"swing", "recover", {}, 1.0f},
+        {"rest01", "idle", {}, 1.0f},
+    };
+    return g;
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() {
+        anim = &scene.createObject("hero").addComponent<Animator>(heroGraph());
+        anim->onEvent("AnimationEvent", [this](float f) {
+            events.push_back(anim->currentStateName() + "@" + std::to_string(f));
+        });
+        anim->onEvent("WalkAnimationEvent", [this](float) { ++steps; });
+    }
+    HeadlessServices headless;
+    Scene scene{headless.services()};
+    Animator* anim = nullptr;
+    std::vector<std::string> events;
+    int steps = 0;
+};
+
+TEST_F(AnimatorTest, ParametersDriveTransitions) {
+    EXPECT_EQ(anim->currentStateName(), "move_run");
+    EXPECT_TRUE(anim->getBool("IsMoving"));
+    anim->advance(0.25f);
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
+
+    anim->setBool("IsMoving", false);
+    anim->setBool("IsWaiting", true);
+    anim->advance(0.1f); // switches at the start of the update, then runs the new state
+    EXPECT_TRUE(anim->isInState("idle"));
+    EXPECT_NEAR(anim->normalizedTime(), 0.1f, 1e-6);
+
+    anim->setInteger("m_iRest", 1);
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("rest01"));
+    anim->setBool("IsMoving", true); // "any state" wins back
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("move_run"));
+
+    // Unknown names change nothing and read as false / 0.
+    anim->setBool("NoSuch", true);
+    EXPECT_FALSE(anim->getBool("NoSuch"));
+    EXPECT_EQ(anim->getInteger("IsMoving"), 0); // wrong type
+}
+
+TEST_F(AnimatorTest, LoopedClipFiresItsEventEveryLoopWhateverTheFrameLength) {
+    anim->Play("attack");
+    // Parameters say "move_run"; keep them from pulling the hero out of the attack.
+    anim->setBool("IsMoving", false);
+    for (int i = 0; i < 26; ++i)
+        anim->advance(0.1f); // 2.6 s
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_NEAR(anim->normalizedTime(), 2.6f, 1e-4); // counts on past 1
+
+    events.clear();
+    anim->Play("attack");
+    anim->advance(2.6f); // one long frame: every loop still fires
+    EXPECT_EQ(events, (std::vector<std::string>(3, "attack@1.000000")));
+}
+
+TEST_F(AnimatorTest, StateEnteredMidFrameGetsTheRestOfTheFrame) {
+    anim->setBool("IsMoving", false);
+    anim->Play("swing", 0, 0.9f);
+    anim->advance(0.3f);
+    // The swing ends at 1.0 (its event fires), the recovery runs the remaining 0.2 and
+    // passes its own event at 0.1 in the same frame.
+    EXPECT_TRUE(anim->isInState("recover"));
+    EXPECT_NEAR(anim->normalizedTime(), 0.2f, 1e-5);
+    EXPECT_EQ(events, (std::vector<std::string>{"swing@1.000000", "recover@0.500000"}));
+}
+
+TEST_F(AnimatorTest, SpeedScalesTimeAndPlayRestartsFromTheBeginning) {
+    EXPECT_EQ(steps, 0);
+    anim->setSpeed(3.0f);
+    anim->advance(0.1f); // 0.3 s of a 0.5 s clip
+    EXPECT_NEAR(anim->normalizedTime(), 0.6f, 1e-5);
+    EXPECT_EQ(steps, 1);
+    anim->setSpeed(1.0f);
+    anim->advance(0.1f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.8f, 1e-5);
+    EXPECT_EQ(steps, 2);
+
+    // rest01 plays at twice its speed: 2 s clip in 1 s. Its event sits at the very start
+    // and fires once on entry.
+    anim->setBool("IsMoving", false);
+    anim->Play("rest01");
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.0f);
+    anim->advance(0.5f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-5);
+    EXPECT_EQ(events, (std::vector<std::string>{"rest01@7.000000"}));
+    anim->advance(0.5f);
+    EXPECT_TRUE(anim->isInState("idle")); // exit time 1.0 reached
+    anim->Play("nonexistent");            // ignored
+    EXPECT_TRUE(anim->isInState("idle"));
+}
+
+TEST_F(AnimatorTest, RunsInTheAnimatorPassOfTheFrame) {
+    scene.runSetUp();
+    scene.Frame(0.25f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-6);
+    EXPECT_EQ(steps, 1);
+    anim->setEnabled(false);
+    scene.Frame(0.25f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-6);
+}
+
+TEST(AnimatorGraphTest, ValidationNamesTheProblem) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(AnimatorGraph&);
+    } cases[] = {
+        {"unknown state \"fly\"",
+         [](AnimatorGraph& g) {
+             g.transitions.push_back({"", "fly", {{"IsMoving"}}, {}});
+         }},
+        {"unknown parameter \"IsFlying\"",
+         [](AnimatorGraph& g) {
+             g.transitions.push_back({"", "idle", {{"IsFlying"}}, {}});
+         }},
+        {"does not fit",
+         [](AnimatorGraph& g) {
+             g.transitions.push_back({"", "idle", {{"m_iRest"}}, {}});
+         }},
+        {"declared twice", [](AnimatorGraph& g) { g.states.push_back(g.states.front()); }},
+        {"neither conditions nor an exit time",
+         [](AnimatorGraph& g) {
+             g.transitions.push_back({"idle", "attack", {}, {}});
+         }},
+        {"clip length", [](AnimatorGraph& g) { g.states[1].clipLength = 0; }},
+    };
+    for (const Case& c : cases) {
+        auto g = heroGraph();
+        c.breakIt(*g);
+        try {
+            g->validate();
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"hero\""), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace hs::engine

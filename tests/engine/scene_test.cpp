@@ -1,0 +1,180 @@
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/transform_math.hpp"
+#include "engine/tween.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace hs::engine {
+namespace {
+
+// Writes every phase it goes through into a shared log.
+class Probe : public Component {
+public:
+    Probe(std::vector<std::string>& log, std::string tag, UpdatePass pass = UpdatePass::Behaviour)
+        : m_log(log), m_tag(std::move(tag)), m_pass(pass) {}
+    void OnCreate() override { m_log.push_back(m_tag + ".create"); }
+    void OnStart() override { m_log.push_back(m_tag + ".start"); }
+    void OnUpdate(float) override { m_log.push_back(m_tag + ".update"); }
+    void OnDestroy() override { m_log.push_back(m_tag + ".destroy"); }
+    UpdatePass updatePass() const override { return m_pass; }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_tag;
+    UpdatePass m_pass;
+};
+
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual std::string hello() const = 0;
+};
+class GreeterComponent : public Component, public Greeter {
+public:
+    std::string hello() const override { return "hi"; }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    // The log outlives the scene: components write to it when the scene goes.
+    std::vector<std::string> log;
+    HeadlessServices headless;
+    Scene scene{headless.services(), 1, "test"};
+};
+
+TEST_F(SceneTest, WorldTransformsFollowTheTree) {
+    SceneObject& parent = scene.createObject("parent");
+    parent.setLocalPosition({10, 0, 0});
+    parent.setLocalScale({2, 2, 2});
+    SceneObject& child = parent.createChild("child");
+    child.setLocalPosition({1, 1, 0});
+    EXPECT_EQ(child.position(), (Vec3{12, 2, 0}));
+
+    // A quarter turn about y maps local +x to world -z.
+    parent.setLocalEulerAngles({0, 90, 0});
+    const Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, -2, 1e-4);
+
+    // Re-parenting keeps the world position unless told otherwise.
+    SceneObject& other = scene.createObject("other");
+    other.setLocalPosition({-5, 0, 0});
+    child.setParent(&other);
+    EXPECT_NEAR(child.position().x, 10, 1e-4);
+    EXPECT_NEAR(child.position().z, -2, 1e-4);
+    EXPECT_EQ(child.parent(), &other);
+    EXPECT_EQ(parent.childCount(), 0u);
+    child.setParent(nullptr, false);
+    EXPECT_NEAR(child.position().x, 15, 1e-4);
+    EXPECT_THROW(other.setParent(&other), SceneError);
+}
+
+TEST_F(SceneTest, FindsObjectsAndComponentsByName) {
+    SceneObject& ui = scene.uiRoot();
+    SceneObject& panel = scene.createObject("Panel", &ui);
+    SceneObject& ok = panel.createChild("btnOK");
+    ok.addComponent<GreeterComponent>();
+    ok.setActive(false);
+
+    EXPECT_EQ(scene.findObject("btnOK"), &ok); // inactive objects are found too
+    EXPECT_EQ(ui.findPath("Panel/btnOK"), &ok);
+    EXPECT_EQ(ok.path(), "UIRoot/Panel/btnOK");
+    ASSERT_NE(scene.Find<Greeter>("btnOK"), nullptr); // an interface the component implements
+    EXPECT_EQ(scene.Find<Greeter>("btnOK")->hello(), "hi");
+    EXPECT_EQ(scene.Find<Greeter>("Panel"), nullptr);
+    EXPECT_EQ(scene.Find<Greeter>("nothing"), nullptr);
+    EXPECT_THROW(scene.require<Greeter>("Panel"), SceneError);
+    EXPECT_FALSE(ok.activeInHierarchy());
+    ok.setActive(true);
+    panel.setActive(false);
+    EXPECT_FALSE(ok.activeInHierarchy());
+}
+
+TEST_F(SceneTest, PhasesRunInRegistrationOrderAndPassesInFrameOrder) {
+    scene.createObject("anim").addComponent<Probe>(log, "anim", UpdatePass::Animator);
+    scene.createObject("a").addComponent<Probe>(log, "a");
+    scene.createObject("tween").addComponent<Probe>(log, "tween", UpdatePass::Tween);
+    SceneObject& hidden = scene.createObject("hidden");
+    hidden.addComponent<Probe>(log, "hidden");
+    hidden.setActive(false);
+    scene.createObject("b").addComponent<Probe>(log, "b");
+
+    scene.runSetUp();
+    const std::vector<std::string> setUp{"anim.create",  "a.create",   "tween.create", "hidden.create",
+                                         "b.create",     "anim.start", "a.start",      "tween.start",
+                                         "hidden.start", "b.start"};
+    EXPECT_EQ(log, setUp);
+
+    log.clear();
+    scene.Frame(0.1f);
+    // Behaviours in registration order, then tweens, then animators; the hidden one sleeps.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "tween.update", "anim.update"}));
+    EXPECT_EQ(scene.frameCount(), 1u);
+    EXPECT_NEAR(scene.time(), 0.1, 1e-6);
+}
+
+TEST_F(SceneTest, TemplatesInstantiateSubtreesWithTheirPhases) {
+    scene.registerTemplate("monster/03", [this](SceneObject& root) {
+        root.visual = "monster/03";
+        root.createChild("hp").addComponent<Probe>(log, "hp");
+    });
+    scene.runSetUp();
+    EXPECT_THROW(scene.Instantiate("monster/99"), SceneError);
+
+    SceneObject& parent = scene.createObject("Battle");
+    parent.setLocalPosition({1, 0, 0});
+    SceneObject& m = scene.Instantiate("monster/03", {2, 0, 1.6f}, {0, -110, 0}, &parent);
+    EXPECT_EQ(m.name(), "monster/03");
+    EXPECT_EQ(m.parent(), &parent);
+    EXPECT_NEAR(m.position().x, 2, 1e-5);
+    EXPECT_NEAR(m.localPosition().x, 1, 1e-5);
+    EXPECT_EQ(m.localEulerAngles(), (Vec3{0, -110, 0}));
+    ASSERT_NE(m.findChild("hp"), nullptr);
+    // Created at once; started, then updated, from the next frame on.
+    EXPECT_EQ(log, (std::vector<std::string>{"hp.create"}));
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"hp.create", "hp.start", "hp.update"}));
+}
+
+TEST_F(SceneTest, DestroyDeactivatesAtOnceAndRemovesAtTheEndOfTheFrame) {
+    SceneObject& a = scene.createObject("a");
+    a.addComponent<Probe>(log, "a");
+    a.createChild("child").addComponent<Probe>(log, "child");
+    scene.runSetUp();
+    log.clear();
+
+    scene.Destroy(&a);
+    EXPECT_EQ(scene.findObject("a"), nullptr);
+    EXPECT_FALSE(a.activeInHierarchy());
+    scene.Destroy(&a); // twice is harmless
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.destroy", "child.destroy"}));
+    EXPECT_EQ(scene.roots().size(), 1u); // only the UI root is left
+    EXPECT_THROW(scene.Destroy(&scene.uiRoot()), SceneError);
+}
+
+// Loads asked for during a frame happen after it; the frame still ran in the old scene.
+TEST(SceneManagerTest, LoadsBetweenFrames) {
+    std::vector<std::string> log;
+    HeadlessServices headless;
+    SceneManager manager(headless.services());
+    manager.registerScene(0, "title",
+                          [&](Scene& s) { s.createObject("t").addComponent<Probe>(log, "title"); });
+    manager.registerScene(1, "game", [&](Scene& s) { s.createObject("g").addComponent<Probe>(log, "game"); });
+    EXPECT_THROW(manager.loadNow(7), SceneError);
+    manager.loadNow(0);
+    manager.currentScene()->LoadScene(1);
+    manager.Frame(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"title.create", "title.start", "title.update", "title.destroy",
+                                             "game.create", "game.start"}));
+    EXPECT_EQ(manager.currentSceneIndex(), 1);
+    EXPECT_EQ(manager.currentScene()->frameCount(), 0u);
+    EXPECT_EQ(manager.frameCount(), 1u);
+    EXPECT_EQ(formatConsoleValue(manager.console().get("engine.scene")), "1");
+}
+
+} // namespace
+} // namespace hs::engine

@@ -1,0 +1,106 @@
+#include "engine/scene.hpp"
+#include "engine/tween.hpp"
+#include "engine/widgets.hpp"
+
+#include <gtest/gtest.h>
+
+namespace hs::engine {
+namespace {
+
+class TweenTest : public ::testing::Test {
+protected:
+    HeadlessServices headless;
+    Scene scene{headless.services()};
+    SceneObject& obj = scene.createObject("lblDamage", &scene.uiRoot());
+
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i)
+            scene.Frame(dt);
+    }
+};
+
+TEST_F(TweenTest, PositionPlaysForwardThenReverseFromWhereItIs) {
+    auto& t = obj.addComponent<TweenPosition>();
+    t.from = {0, 0, 0};
+    t.to = {0, 100, 0};
+    t.duration = 1.0f;
+    int finished = 0;
+    t.onFinished.push_back([&] { ++finished; });
+    scene.runSetUp();
+
+    t.resetToBeginning();
+    t.playForward();
+    frames(5);
+    EXPECT_NEAR(obj.localPosition().y, 50, 1e-3);
+    t.playReverse();
+    frames(2);
+    EXPECT_NEAR(obj.localPosition().y, 30, 1e-3);
+    frames(10);
+    EXPECT_NEAR(obj.localPosition().y, 0, 1e-3);
+    EXPECT_FALSE(t.isPlaying());
+    EXPECT_EQ(finished, 1);
+
+    // Reset puts it at the start of its direction (reverse: the "to" end) at once.
+    t.resetToBeginning();
+    EXPECT_NEAR(obj.localPosition().y, 100, 1e-3);
+    t.playForward();
+    t.resetToBeginning();
+    EXPECT_NEAR(obj.localPosition().y, 0, 1e-3);
+    frames(20);
+    EXPECT_NEAR(obj.localPosition().y, 100, 1e-3);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(TweenTest, CurvesShapeTheWayButNotTheEnds) {
+    for (TweenCurve c : {TweenCurve::Linear, TweenCurve::EaseIn, TweenCurve::EaseOut, TweenCurve::EaseInOut,
+                         TweenCurve::Overshoot}) {
+        EXPECT_NEAR(evaluateCurve(c, 0.0f), 0.0f, 1e-6);
+        EXPECT_NEAR(evaluateCurve(c, 1.0f), 1.0f, 1e-6);
+    }
+    EXPECT_LT(evaluateCurve(TweenCurve::EaseIn, 0.5f), 0.5f);
+    EXPECT_GT(evaluateCurve(TweenCurve::EaseOut, 0.5f), 0.5f);
+    EXPECT_GT(evaluateCurve(TweenCurve::Overshoot, 0.8f), 1.0f);
+}
+
+TEST_F(TweenTest, AlphaFadesWidgetsOrTheMaterialAndScaleScales) {
+    auto& label = obj.addComponent<Label>();
+    auto& alpha = obj.addComponent<TweenAlpha>();
+    alpha.from = 1.0f;
+    alpha.to = 0.0f;
+    alpha.duration = 0.5f;
+    SceneObject& model = scene.createObject("monster");
+    auto& fade = model.addComponent<TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    auto& scale = obj.addComponent<TweenScale>();
+    scale.from = {1, 1, 1};
+    scale.to = {2, 2, 2};
+    scale.delay = 0.2f;
+    scene.runSetUp();
+
+    alpha.playForward();
+    fade.playForward();
+    scale.playForward();
+    frames(3);
+    EXPECT_NEAR(label.alpha, 0.4f, 1e-4);
+    EXPECT_NEAR(model.material.getFloat("_Alpha", -1), 0.7f, 1e-4);
+    EXPECT_NEAR(obj.localScale().x, 1.1f, 1e-4); // 0.2 s of delay, then 0.1 s
+    frames(10);
+    EXPECT_NEAR(label.alpha, 0.0f, 1e-6);
+    EXPECT_FALSE(label.isShown());
+}
+
+TEST_F(TweenTest, PingPongTurnsAtTheEnds) {
+    auto& t = obj.addComponent<TweenScale>();
+    t.from = {0, 0, 0};
+    t.to = {1, 1, 1};
+    t.style = TweenStyle::PingPong;
+    scene.runSetUp();
+    t.playForward();
+    frames(13); // 1.3 s: up to 1, back to 0.7
+    EXPECT_NEAR(obj.localScale().x, 0.7f, 1e-4);
+    EXPECT_TRUE(t.isPlaying());
+}
+
+} // namespace
+} // namespace hs::engine
