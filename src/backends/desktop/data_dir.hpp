@@ -1,5 +1,6 @@
 #pragma once
-// Where the game keeps the player's data on the desktop, and the save file inside it.
+// Where the game keeps the player's data on the desktop, the save file inside it, and how a
+// file there that can no longer be used is kept aside.
 
 #include <chrono>
 #include <filesystem>
@@ -12,7 +13,8 @@
 
 namespace hs::desktop {
 
-// The data folder cannot be found or made; the message names the folder and the reason.
+// The data folder cannot be found or made, or a file in it cannot be set aside; the message
+// names the folder or file and the reason.
 struct DataDirError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
