@@ -62,7 +62,12 @@ std::uint64_t BalanceController::GetCurrentWeaponDamage() {
 }
 
 std::uint64_t BalanceController::GetWeaponUpgradeCost(int iWeaponLevel) const {
-    float p = std::pow(static_cast<float>(iWeaponLevel), 2.5f) * 10.0f;
+    // L^2.5 as the nearest single-precision value: the double power rounded once to float.
+    // The C library's powf may be a unit in the last place off (58^5 at level 3364 lies
+    // exactly between two floats and powf rounds it up), which shows as a price 1000 gold
+    // too high at such levels.
+    const float power = static_cast<float>(std::pow(static_cast<double>(iWeaponLevel), 2.5));
+    const float p = power * 10.0f;
     // Nearest integer, halves to even (the default rounding mode).
     return RoundPrice(floatToUnsigned(std::nearbyint(p)));
 }

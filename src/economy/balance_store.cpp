@@ -82,9 +82,9 @@ void BalanceController::SavePlayData(bool bForceSave) {
 std::int64_t BalanceController::GetClockNowTicks() const {
     // The product is taken in single precision, as the stored readings always were.
     float played = m_fPlayTime * static_cast<float>(platform::kTicksPerSecond);
-    if (!std::isfinite(played) || played < 0.0f)
-        return m_lStartTick;
-    if (played >= 9.2e18f)
+    // A product beyond 64 bits (or not a number) has no integer form; such a clock is no
+    // reading at all, so the start reading stands.
+    if (!(std::fabs(played) < 9.2e18f))
         return m_lStartTick;
     return m_lStartTick + static_cast<std::int64_t>(played);
 }

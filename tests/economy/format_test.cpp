@@ -40,6 +40,7 @@ TEST_F(NumberText, MakeNumberUnit) {
     for (Case c : {Case{KOREAN, 0, "0"},
                    {ENGLISH, 0, "0"},
                    {JAPANESE, 0, "0"},
+                   {TCHINESE, 0, "0"},
                    {KOREAN, 1'234'567'890'000, "1T2345Y6789M"},
                    {KOREAN, 100'000'005, "1Y5"},
                    {TCHINESE, 10'000, "1M"},
@@ -90,6 +91,13 @@ TEST_F(NumberText, MakeMeterUnit) {
                    {1'000'001, "10.0km"},
                    {100'000'001, "1000km"},
                    {1'055'981'695, "10560km"},
+                   // Halves round away from zero: 100.5 m, 10.25 m.
+                   {10'050, "101m"},
+                   {1025, "10.3m"},
+                   // The length becomes a float before the division: 20 004 999 is held as
+                   // 20 005 000 (200.05 km) and 100 049 999 as 100 050 000 (1000.5 km).
+                   {20'004'999, "200.1km"},
+                   {100'049'999, "1001km"},
                    {-5, "-5cm"}}) {
         EXPECT_EQ(BC::MakeMeterUnit(c.cm), c.text) << c.cm;
     }

@@ -22,7 +22,18 @@ TEST_F(Formulas, WeaponDamageAndPriceTables) {
         int level;
         std::uint64_t cost;
     };
-    for (Price c : {Price{1, 10}, {2, 57}, {3, 156}, {10, 3162}, {20, 17889}, {50, 176000}, {100, 1000000}})
+    // 3364 = 58^2: its power 58^5 lies exactly between two floats and rounds to the even
+    // one; at 8737 and 12173 the nearest float is below what the C library's powf gives.
+    for (Price c : {Price{1, 10},
+                    {2, 57},
+                    {3, 156},
+                    {10, 3162},
+                    {20, 17889},
+                    {50, 176000},
+                    {100, 1000000},
+                    {3364, 6563567000},
+                    {8737, 71351943000},
+                    {12173, 163491069000}})
         EXPECT_EQ(bc->GetWeaponUpgradeCost(c.level), c.cost) << "level " << c.level;
 }
 

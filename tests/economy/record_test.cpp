@@ -65,7 +65,12 @@ TEST_F(Record, ANewGameKeepsTheSettingsAndTellsTheViews) {
 TEST_F(Record, AfterACloudLoadTheRankFollowsTheLoadedTower) {
     bc->m_iTowerRank = 1;
     bc->m_lStartTick = 1'000'000;
-    bc->m_fPlayTime = 2.0f;
+    // 123.456f x 10^7 is 1 234 560 012.8 exactly, but the product is a float: 1 234 560 000.
+    bc->m_fPlayTime = 123.456f;
+    bc->m_lStorageBonus = 7;
+    bc->m_lTotalTreasureMoney = 9;
+    bc->m_fSellTimer = 0.5f;
+    const int icons = battleUI.transportIcons, setPets = pets.setPets;
     GameSaveData loaded = data();
     loaded.m_iTowerLevel = 10;
     loaded.m_iTransportLevel = {2, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -73,7 +78,12 @@ TEST_F(Record, AfterACloudLoadTheRankFollowsTheLoadedTower) {
     bc->GameLoadResetPlayData();
 
     EXPECT_EQ(data().m_lSellPerSecond, 80u);
-    EXPECT_EQ(data().m_lLastSaveTick, 21'000'000);
+    EXPECT_EQ(data().m_lLastSaveTick, 1'000'000 + 1'234'560'000);
+    EXPECT_EQ(bc->m_lStorageBonus, 0u);
+    EXPECT_EQ(bc->m_lTotalTreasureMoney, 0u);
+    EXPECT_EQ(bc->m_fSellTimer, 0.0f);
+    EXPECT_EQ(battleUI.transportIcons, icons + 1);
+    EXPECT_EQ(pets.setPets, setPets + 1);
     ASSERT_GT(bc->m_lTotalTowerMoney, 0u);
     // The best rank whose threshold the tower gold reaches (rank r needs 10^(15 - r)).
     int expected = BC::TOWER_UNRANKED;

@@ -66,6 +66,30 @@ TEST_F(Skills, StartingASkill) {
     EXPECT_EQ(store.TotalWrites(), 0);
 }
 
+// Each timed skill starts its own timer (index = value - 1) and names itself in the
+// activity event; the lair entry and values outside the enumeration have no timer.
+TEST_F(Skills, EachSkillStartsItsOwnTimer) {
+    struct Case {
+        int skill;
+        std::array<float, 4> timers;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : {Case{SKILL_DROP_2X, {10, 0, 0, 0}, {"first:use_skill", "activity:use_skill_1"}},
+                          Case{SKILL_SELL_2X, {0, 10, 0, 0}, {"first:use_skill", "activity:use_skill_2"}},
+                          Case{SKILL_DROP_4X, {0, 0, 10, 0}, {"first:use_skill", "activity:use_skill_3"}},
+                          Case{SKILL_SELL_4X, {0, 0, 0, 10}, {"first:use_skill", "activity:use_skill_4"}},
+                          Case{SKILL_ENTER_BLACKDRAGONSLAIR, {0, 0, 0, 0}, {}}, Case{5, {0, 0, 0, 0}, {}}}) {
+        data().m_fSkillTimer.fill(0);
+        data().m_iStones = 10;
+        clearRecords();
+        bc->SetSkill(static_cast<SKILLS>(c.skill));
+        EXPECT_EQ(data().m_fSkillTimer, c.timers) << "skill " << c.skill;
+        EXPECT_EQ(analytics.events, c.events) << "skill " << c.skill;
+        EXPECT_EQ(data().m_iStones, c.events.empty() ? 10 : 7) << "skill " << c.skill;
+        EXPECT_EQ(store.TotalWrites() > 0, !c.events.empty()) << "skill " << c.skill;
+    }
+}
+
 TEST_F(Skills, DropTimePausesWhileTheHeroWalks) {
     data().m_fSkillTimer = {10, 1, 0, 0};
     player.moving = true;
@@ -82,6 +106,21 @@ TEST_F(Skills, DropTimePausesWhileTheHeroWalks) {
     EXPECT_EQ(data().m_fSkillTimer[0], 0.0f);
     EXPECT_TRUE(bc->m_bSkillChanged);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"stop 15"});
+}
+
+// Started while the hero walks, a drop skill keeps its ten seconds through the economy
+// steps until the hero fights again; the sell skill beside it runs on.
+TEST_F(Skills, DropSkillBoughtWhileWalkingWaitsForTheFight) {
+    data().m_iStones = 6;
+    player.moving = true;
+    bc->SetSkill(SKILL_DROP_2X);
+    bc->SetSkill(SKILL_SELL_2X);
+    for (int i = 0; i < 4; ++i)
+        bc->EconomyStep();
+    EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{10, 6, 0, 0}));
+    player.moving = false;
+    bc->EconomyStep();
+    EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 5, 0, 0}));
 }
 
 TEST_F(Skills, LairEntryIsFreeOnceADay) {
@@ -151,7 +190,9 @@ TEST_F(Skills, SellByPet) {
                    {20, 100, 3, 60, 40},
                    {20, 0, 3, 0, 0},
                    {0, 50, 3, 0, 50},
-                   {20, 100, 0.01f, 0, 100}}) {
+                   {20, 100, 0.01f, 0, 100},
+                   // The rate passes through a float: 2^24 + 1 becomes 2^24.
+                   {16'777'217, 20'000'000, 1, 16'777'216, 3'222'784}}) {
         data().m_lSellPerSecond = c.sellRate;
         data().m_lChests = c.chests;
         data().m_lMoney = 0;

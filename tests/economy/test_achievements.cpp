@@ -190,6 +190,10 @@ TEST(CheckAllAchievement, UnlocksWhatTheStateJustifies) {
          },
          {ACH::Tycoon, ACH::Trillionaire, ACH::Magnate, ACH::DeepPocket, ACH::Billionaire, ACH::Millionaire}},
         {"3 treasures", [&](BC& b) { owned(b, 3); }, {ACH::AssetsPurchased}},
+        // At start the treasure total is not rebuilt yet: their values do not count.
+        {"treasure worth 10^8 before the first step",
+         [](BC& b) { b.data.m_ulTreasures[0] = 100'000'000; },
+         {ACH::AssetsPurchased}},
         {"15 treasures",
          [&](BC& b) { owned(b, 15); },
          {ACH::TreasureHunter, ACH::ILikeTreasures, ACH::AssetsPurchased}},
@@ -259,6 +263,32 @@ TEST(CheckArtCollection, NeedsAllTreasuresTheLastCartAndRankOne) {
         EXPECT_EQ(rig.service.calls,
                   c.unlocked ? unlockLines({ACH::ArtsCollector}) : std::vector<std::string>{})
             << c.name;
+    }
+}
+
+// Through the real purchase: the 24th treasure checks the collection with the rank as it is.
+TEST(CheckArtCollection, BuyingTheLastTreasureNeedsRankOne) {
+    PropertyScript property;
+    property.m_PropertyInfoLocale =
+        std::make_unique<std::array<PropertyScript::ScriptLocale, MAX_LANGUAGES>>();
+    for (auto& locale : *property.m_PropertyInfoLocale)
+        for (PropertyInfo& row : locale.m_PropertyInfo)
+            row.m_lCost = 1000;
+    for (int rank : {2, 1}) {
+        BalanceRig rig;
+        BC& b = rig.balance;
+        b.m_PropertyScript = &property;
+        for (int i = 0; i < SAVE_PROPERTIES - 1; ++i)
+            b.data.m_ulTreasures[static_cast<std::size_t>(i)] = 1000;
+        b.data.m_iTransportLevel[8] = 1;
+        b.m_iTowerRank = rank;
+        b.data.m_lMoney = 1000;
+        rig.service.calls.clear();
+        ASSERT_TRUE(b.BuyTreasure(SAVE_PROPERTIES - 1));
+        std::vector<std::string> expected = unlockLines({ACH::TreasureCollector});
+        if (rank == 1)
+            expected.push_back(unlockLines({ACH::ArtsCollector})[0]);
+        EXPECT_EQ(rig.service.calls, expected) << "rank " << rank;
     }
 }
 

@@ -82,6 +82,33 @@ TEST_F(PlayClock, PauseStoresTheReadingAndWakesTheScreen) {
     EXPECT_EQ(rig.configuration.screenSaverOffCalls, 1);
 }
 
+// The played seconds become ticks in single precision: 1234.567 s reads as
+// 12 345 670 656 ticks, not the 12 345 670 166 a double product would give.
+TEST_F(PlayClock, PlayTimeBecomesTicksInSinglePrecision) {
+    b.m_fPlayTime = 1234.567f;
+    b.OnApplicationPause(true);
+    EXPECT_EQ(b.data.m_lLastSaveTick, test::kSomeDayTicks + 12'345'670'656);
+}
+
+// The frame loop's retry takes a reading after ten seconds offline but credits nothing.
+TEST(PlayClockStart, RetryInTheFrameLoopTakesAReadingWithoutCredit) {
+    BalanceRig rig;
+    BC& b = rig.balance;
+    b.Start(); // offline: no reading
+    b.data.m_lLastSaveTick = rig.clock.nowTicks() - 300 * kTicks;
+    b.data.m_fTowerCooltime = 500.0f;
+
+    b.Update(10.5f); // one economy step; offline, so the retry keeps waiting
+    EXPECT_EQ(b.m_lStartTick, 0);
+    EXPECT_FLOAT_EQ(b.m_fInternetRetryTimer, 10.5f);
+
+    rig.connection.connected = true;
+    b.Update(0.01f);
+    EXPECT_EQ(b.m_lStartTick, rig.clock.nowTicks());
+    EXPECT_FLOAT_EQ(b.m_fInternetRetryTimer, 0.0f);
+    EXPECT_FLOAT_EQ(b.data.m_fTowerCooltime, 498.0f); // two steps, no away time
+}
+
 TEST_F(PlayClock, ResumeOfflineCreditsWhenTheConnectionResultArrives) {
     b.data.m_fTowerCooltime = 500.0f;
     away(200, /*connectedOnResume=*/false);

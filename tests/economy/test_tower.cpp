@@ -23,6 +23,8 @@ TEST(TowerHeight, MatchesTheKnownLevels) {
                  {5, 66}, {10, 351}, {100, 88334}, {1000, 22188518}, {5000, 1055981695}};
     for (const auto& c : cases)
         EXPECT_EQ(BC::GetTowerHeightCm(c.level), c.cm) << "level " << c.level;
+    // The engine's float power is the double power rounded once; powf gives 328305779 here.
+    EXPECT_EQ(BC::GetTowerHeightCm(3073), 328305756);
 }
 
 // Level, deposit, withdrawal, current gold range, current chest range.
@@ -30,6 +32,10 @@ struct TowerLevelCase {
     int level;
     std::uint64_t up, down, goldMin, goldMax, chestMin, chestMax;
 };
+
+void PrintTo(const TowerLevelCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class TowerLevelTable : public ::testing::TestWithParam<TowerLevelCase> {};
 
@@ -50,13 +56,16 @@ TEST_P(TowerLevelTable, PricesAndRewardRanges) {
     EXPECT_EQ(max, c.chestMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TowerLevelTable,
-                         ::testing::Values(TowerLevelCase{0, 96000, 0, 40, 60, 0, 0},
-                                           TowerLevelCase{1, 384000, 96000, 1920, 2880, 2880, 4320},
-                                           TowerLevelCase{2, 864000, 384000, 7680, 11520, 11520, 17280},
-                                           TowerLevelCase{3, 1344000, 864000, 17280, 25920, 25920, 38880},
-                                           TowerLevelCase{10, 6240000, 5376000, 107520, 161280, 161280,
-                                                          241920}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TowerLevelTable,
+    ::testing::Values(TowerLevelCase{0, 96000, 0, 40, 60, 0, 0},
+                      TowerLevelCase{1, 384000, 96000, 1920, 2880, 2880, 4320},
+                      TowerLevelCase{2, 864000, 384000, 7680, 11520, 11520, 17280},
+                      TowerLevelCase{3, 1344000, 864000, 17280, 25920, 25920, 38880},
+                      TowerLevelCase{10, 6240000, 5376000, 107520, 161280, 161280, 241920},
+                      // The range is taken in float: 10 573 200 x 1.2f rounds up to
+                      // 12 687 841 (a double product gives 12 687 840).
+                      TowerLevelCase{161, 284352000, 281952000, 5639040, 8458560, 8458560, 12687841}));
 
 TEST(TowerRewards, NextRangesAreThoseOfTheNextLevel) {
     BalanceRig rig;
@@ -227,6 +236,26 @@ TEST(TowerRank, StaysAfterWithdrawalUntilRebuilt) {
     // A cloud load (as a restart) ranks from scratch on the gold now in the tower.
     b.GameLoadResetPlayData();
     EXPECT_EQ(b.m_iTowerRank, 14);
+}
+
+TEST(TowerRank, AfterARestartReflectsTheLowerGold) {
+    auto store = std::make_shared<platform::MemoryPrefsStore>();
+    {
+        BalanceRig rig(store);
+        rig.loadRankTable();
+        rig.balance.data.m_lMoney = towerGoldAtLevel(3);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(rig.balance.TowerGoldDeposit());
+        ASSERT_TRUE(rig.balance.TowerGoldWithdraw());
+        ASSERT_TRUE(rig.balance.TowerGoldWithdraw());
+        EXPECT_EQ(rig.balance.m_iTowerRank, 12);
+    }
+    // The tables load after the controller's creation; the tower view then asks for the rank.
+    BalanceRig next(store);
+    EXPECT_EQ(next.balance.m_iTowerRank, BC::TOWER_UNRANKED);
+    next.loadRankTable();
+    next.balance.CalcTowerRanking();
+    EXPECT_EQ(next.balance.m_iTowerRank, 14);
 }
 
 TEST(TowerRank, ReachingRankOneChecksTheArtCollection) {

@@ -63,6 +63,14 @@ TEST_F(Tick, GoldStopsAtTheLimit) {
     EXPECT_EQ(data().m_lMoney, BC::MAX_MONEY);
     EXPECT_EQ(data().m_lChests, 80u);
 
+    // Selling the last few chests is cut the same way.
+    data().m_lMoney = BC::MAX_MONEY - 5;
+    data().m_lChests = 10;
+    bc->EconomyStep();
+    EXPECT_EQ(data().m_lMoney, BC::MAX_MONEY);
+    EXPECT_EQ(data().m_lChests, 0u);
+    EXPECT_EQ(bc->m_lLastSellPerSecond, 10u);
+
     bc->AddRewardGold(UINT64_MAX); // would wrap without the bound
     EXPECT_EQ(data().m_lMoney, BC::MAX_MONEY);
 }
@@ -135,6 +143,36 @@ TEST_F(Tick, StorageCapacityWithAndWithoutDropSkills) {
     bc->AddReward(5, false); // over capacity already: dropped
     EXPECT_EQ(data().m_lChests, 10095u);
     EXPECT_EQ(store.TotalWrites(), 0); // chests wait for the automatic save
+}
+
+// Only the two drop skills (timers 0 and 2) lift the storage limit; the sell skills do not.
+// Drop x50 and the tower's chests are covered by StorageCapacityWithAndWithoutDropSkills.
+TEST_F(Tick, WhichSkillsLiftTheStorageLimit) {
+    struct Case {
+        const char* name;
+        std::array<float, 4> timers;
+        std::uint64_t chestsAfter;
+    };
+    for (Case c : {Case{"drop x10", {5, 0, 0, 0}, 10040}, {"both sell skills", {0, 5, 0, 5}, 10000}}) {
+        data().m_iStorageLevel = 1; // capacity 10 000
+        data().m_lChests = 9990;
+        data().m_fSkillTimer = c.timers;
+        bc->AddReward(50, false);
+        EXPECT_EQ(data().m_lChests, c.chestsAfter) << c.name;
+    }
+}
+
+// The step runs the skill pass once with a whole second.
+TEST_F(Tick, StepCountsTheSkillTimersDownByOneSecond) {
+    data().m_fSkillTimer = {10, 0.5f, 3, 1};
+    bc->EconomyStep();
+    EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 0, 2, 0}));
+    EXPECT_TRUE(bc->m_bSkillChanged);
+
+    player.moving = true; // drop time waits while the hero walks
+    bc->EconomyStep();
+    EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 0, 2, 0}));
+    EXPECT_FALSE(bc->m_bSkillChanged);
 }
 
 TEST_F(Tick, StonesAndScrollsSaveAndTheFirstScrollUnlocks) {

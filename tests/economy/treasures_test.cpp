@@ -33,6 +33,33 @@ TEST_F(Treasures, BuyingUnlocksAtOneFiveFifteenAndTwentyFour) {
     }
 }
 
+TEST_F(Treasures, BuyingBackTheFifthAsksForItsAchievementAgain) {
+    data().m_lMoney = BC::MAX_MONEY;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(bc->BuyTreasure(i));
+    ASSERT_TRUE(bc->SellTreasure(2));
+    gateway.clear();
+    ASSERT_TRUE(bc->BuyTreasure(2));
+    EXPECT_EQ(gateway.unlocked, std::vector<std::string>{"achievement_i_like_treasures"});
+}
+
+// The last treasure and the last cart each run the art-collection check at rank 1.
+TEST_F(Treasures, TheLastTreasureOrTheLastCartCompletesTheArtCollection) {
+    data().m_lMoney = BC::MAX_MONEY;
+    bc->m_iTowerRank = 1;
+    data().m_iTransportLevel[8] = 1;
+    for (int i = 0; i < 23; ++i)
+        ASSERT_TRUE(bc->BuyTreasure(i));
+    gateway.clear();
+    ASSERT_TRUE(bc->BuyTreasure(23));
+    EXPECT_TRUE(gateway.hasUnlocked("achievement_arts_collector"));
+
+    data().m_iTransportLevel[8] = 0;
+    gateway.clear();
+    ASSERT_TRUE(bc->UpgradeTransport(8, 0));
+    EXPECT_TRUE(gateway.hasUnlocked("achievement_arts_collector"));
+}
+
 TEST_F(Treasures, PurchaseAndSaleEvents) {
     data().m_lMoney = 5000;
     ASSERT_TRUE(bc->BuyTreasure(3)); // 4000
