@@ -9,15 +9,15 @@
 // balance_format.cpp (number texts), balance_store.cpp (the local store), and the play
 // clock, achievement rules and tower economics in their own files.
 
+#include "economy/game_save_data.hpp"
+#include "economy/used_coupon_list.hpp"
+#include "engine/component.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "economy/game_save_data.hpp"
-#include "economy/used_coupon_list.hpp"
-#include "engine/component.hpp"
 
 namespace hs {
 
@@ -121,7 +121,8 @@ public:
     GameSaveData data_saved;
     UsedCouponList coupon;
     float m_fCriticalRate = 0.1f;
-    std::array<std::int32_t, SAVE_TRANSPORTS> m_iTransportPerSecond{20, 40, 80, 150, 300, 600, 1200, 2500, 5000};
+    std::array<std::int32_t, SAVE_TRANSPORTS> m_iTransportPerSecond{20,  40,   80,   150, 300,
+                                                                    600, 1200, 2500, 5000};
     float m_fSellTimer = 0.0f;
     bool m_bMoneyChanged = false;
     bool m_bSkillChanged = false;
