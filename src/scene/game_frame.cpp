@@ -37,6 +37,13 @@ engine::Label& label(engine::Scene& scene, SceneObject& parent, const char* name
     return l;
 }
 
+// The picture a panel is drawn with (panels themselves only group their widgets).
+void picture(SceneObject& o, const char* sprite, float w, float h) {
+    auto& p = o.addComponent<engine::Sprite>();
+    p.size = {w, h};
+    p.spriteName = sprite;
+}
+
 void icon(engine::Scene& scene, SceneObject& parent, const char* name, float x, float y, const char* sprite) {
     SceneObject& o = scene.createObject(name, &parent);
     o.setLocalPosition({x, y, 0});
@@ -51,6 +58,7 @@ void buildMoneyStrip(engine::Scene& scene, SceneObject& ui) {
     SceneObject& anchor = scene.createObject("MoneyInfoAnchor", &ui);
     anchor.setLocalPosition({0, 908, 0});
     SceneObject& strip = panel(scene, anchor, scene_names::kMoneyInfo, 0, 2, 1080, 100, kNavy);
+    picture(strip, "GUI_bar_money", 1080, 100);
     icon(scene, strip, "sprGold", -500, 0, "GUI_icon_gold");
     label(scene, strip, "lblMoney", -330, 0, 280, engine::TextAlignment::Left, "0");
     icon(scene, strip, "sprChest", -170, 0, "GUI_icon_chest");
@@ -72,6 +80,7 @@ void buildMoneyStrip(engine::Scene& scene, SceneObject& ui) {
 // Tab bar (y -960..-800): six square buttons, the selected one lit.
 void buildTabBar(engine::Scene& scene, SceneObject& ui) {
     SceneObject& bar = panel(scene, ui, scene_names::kTabBar, 0, -880, 1080, 160, kNavy);
+    picture(bar, "GUI_bar_tabs", 1080, 160);
     for (int i = 0; i < 6; ++i) {
         SceneObject& o = scene.createObject(scene_names::tabButtonName(i), &bar);
         o.setLocalPosition({-450.0f + 180.0f * static_cast<float>(i), 0, 0});
@@ -98,7 +107,7 @@ void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
     SceneObject& battle = scene.createObject(scene_names::kBattleView, &mainUI);
     battle.setLocalPosition({0, 430, 0});
     battle.addComponent<engine::TapArea>().size = {1080, 860};
-    panel(scene, mainUI, "TabContents", 0, -400, 1080, 800, kNavy);
+    picture(panel(scene, mainUI, "TabContents", 0, -400, 1080, 800, kNavy), "GUI_panel_navy", 1080, 800);
 
     SceneObject& towerUI = scene.createObject(scene_names::kTowerUI, &ui);
     SceneObject& tower = scene.createObject(scene_names::kTowerView, &towerUI);
@@ -122,6 +131,16 @@ void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
     // The tower's world lives on its own layer so that each camera draws only its view.
     tc.cullingMask = 1u << 1;
     mainCamera.getComponent<engine::Camera>()->cullingMask = 1u << 0;
+
+    // The battle view's sky and field, behind everything the battle puts into the world: deep
+    // in the view (z 30) and scaled back up, so that it fills the view (UI y 0..860) exactly.
+    const engine::Camera& battleCamera = *mainCamera.getComponent<engine::Camera>();
+    SceneObject& backdrop = scene.createObject("BattleBackdrop");
+    const engine::Vec3 at = battleCamera.uiToWorldOnPlaneZ({0, 0}, 30.0f);
+    const float grow = 1.0f / battleCamera.scaleAt(at);
+    backdrop.setLocalPosition(at);
+    backdrop.setLocalScale({grow, grow, 1});
+    backdrop.visual = "battle_backdrop";
 }
 
 } // namespace hs

@@ -1,5 +1,7 @@
 #include "scene/scenes.hpp"
 
+#include "battle/battle_setup.hpp"
+#include "battle/hud_setup.hpp"
 #include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/camera.hpp"
@@ -91,6 +93,9 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
         scene.createObject("StartOptions").addComponent<ForcedLanguage>(*options.language);
     scene.createObject("TextScripts").addComponent<TextScripts>();
     buildGameFrame(scene, options);
+    // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
+    battle::AddBattleView(scene);
+    battle::AddBattleCore(scene);
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

@@ -1,0 +1,99 @@
+// The battle's frame cost: one frame of a busy fight (50 chests in flight), and ten game
+// minutes at 60 frames a second, headless, reported as game seconds per wall second.
+
+#include "battle/battle.hpp"
+#include "battle/battle_setup.hpp"
+#include "battle/drop_chest.hpp"
+#include "battle/hud_setup.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/scene.hpp"
+#include "platform/log.hpp"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace hs;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game scene's battle: the economy on an in-memory store, the hero, HUD, background
+// and effects, the battle core, and its stand-ins for the controllers outside the battle.
+struct BattleScene {
+    explicit BattleScene(std::uint64_t seed) : services(seed), scene(services.services(), 1, "bench") {
+        platform::log::setMinLevel(platform::LogLevel::Error);
+        BalanceServices economy;
+        economy.store = &services.prefs;
+        economy.clock = &services.clock;
+        economy.random = &services.random;
+        economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
+        balance =
+            &scene.createObject("BalanceController").addComponent<BalanceController>(std::move(economy));
+        battle::AddBattleView(scene);
+        battle::AddBattleCore(scene);
+        scene.runSetUp();
+        battle = scene.Find<battle::Battle>("BattleController");
+        balance->m_bShowOpening = false;
+    }
+
+    engine::HeadlessServices services;
+    engine::Scene scene;
+    BalanceController* balance = nullptr;
+    battle::Battle* battle = nullptr;
+};
+
+void BM_BusyBattleFrame(benchmark::State& state) {
+    BattleScene s(11);
+    // Into the first fight, then keep 50 chests in the air.
+    for (int i = 0; i < 120; ++i)
+        s.scene.Frame(kFrame);
+    std::vector<battle::DropChest*> chests;
+    auto topUp = [&] {
+        for (auto*& c : chests)
+            if (!c->InPlay())
+                c = nullptr;
+        std::erase(chests, nullptr);
+        while (chests.size() < 50) {
+            engine::SceneObject* o = s.battle->m_DropChestPool->pop();
+            o->setActive(true);
+            auto* c = o->getComponent<battle::DropChest>();
+            c->Init(battle::DropChest::DROP_POSITION, 10, false, false);
+            chests.push_back(c);
+        }
+    };
+    topUp();
+    for (auto _ : state) {
+        s.scene.Frame(kFrame);
+        topUp();
+    }
+    state.counters["chests"] = static_cast<double>(chests.size());
+}
+BENCHMARK(BM_BusyBattleFrame);
+
+void BM_TenGameMinutes(benchmark::State& state) {
+    constexpr int kFrames = 10 * 60 * 60;
+    std::uint64_t seed = 1;
+    int days = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<BattleScene>(seed++);
+        const int startDay = s->balance->data.m_iDay;
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i)
+            s->scene.Frame(kFrame);
+        state.PauseTiming();
+        days += s->balance->data.m_iDay - startDay;
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["days_per_run"] = static_cast<double>(days) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TenGameMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

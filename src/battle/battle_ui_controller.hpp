@@ -1,0 +1,178 @@
+#pragma once
+// BattleUIController ("UIBattleController"): the battle HUD — the counters of chests, gold,
+// stones and scrolls, the chests sold per second with the cart of the best transport, the
+// day (or the lair's floor and clock), the running skills' icons, the monster's HP gauge,
+// the pooled floating numbers of five styles and the hero's speech balloon.
+//
+// Split by concern: battle_ui_controller.cpp (set-up, labels, gauge, sell bar, icons,
+// balloon), hud_damage.cpp (the floating numbers), hud_texts.cpp (the texts it writes).
+
+#include "battle/battle_services.hpp"
+#include "battle/floating_number.hpp"
+#include "battle/hud_battle_link.hpp"
+#include "economy/collaborators.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object_pool.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hs {
+class BalanceController;
+class SpeechScript;
+namespace engine {
+class ConsoleRegistry;
+class Label;
+class SceneObject;
+class Sprite;
+class TweenAlpha;
+class TweenPosition;
+} // namespace engine
+} // namespace hs
+
+namespace hs::battle {
+
+class BattleUIController : public engine::Component,
+                           public ::hs::BattleUIController,
+                           public BattleUIControllerFace {
+public:
+    using NumberPool = engine::GameObjectPool<engine::SceneObject*>;
+
+    // ---- fixed numbers ----
+    static constexpr int MAX_TRANSPORTS = 9;
+    static constexpr int MAX_SKILL_ICONS = 5;
+    static constexpr float HP_GAUGE_WIDTH = 160.0f;
+    static constexpr float HP_GAUGE_X = 97.0f;
+    static constexpr float HP_GAUGE_BASE_Y = 530.0f;
+    static constexpr float HP_GAUGE_MAX_Y = 900.0f;
+    static constexpr float HP_GAUGE_Y_PER_UNIT = 50.0f;
+    static constexpr float PET_NUMBER_START_Y = 400.0f;
+    static constexpr float NUMBER_LIFE = 1.0f;
+    static constexpr std::int16_t DAMAGE_BATCH = 5;
+    static constexpr std::int16_t DAMAGE_CRITICAL_BATCH = 2;
+    static constexpr std::int16_t DAMAGE_BONUS_BATCH = 10;
+    static constexpr std::int16_t DAMAGE_PET_BATCH = 5;
+    static constexpr std::int16_t DAMAGE_OFFLINE_GOLD_BATCH = 1;
+    // Text ids of the HUD.
+    static constexpr int TEXT_CHESTS = 1;
+    static constexpr int TEXT_PER_SECOND = 2;
+    static constexpr int TEXT_DAYS = 3;
+    static constexpr int TEXT_CHEST_UNIT = 4;
+    static constexpr int TEXT_CHEST_UNIT_ONE = 5;
+    static constexpr int TEXT_LAIR_FLOOR = 108;
+    // Chest counter colours: below the storage size, and at or above it.
+    static constexpr platform::Colour CHEST_COLOUR{0.8352941f, 0.8352941f, 0.8352941f, 1.0f};
+    static constexpr platform::Colour CHEST_FULL_COLOUR{1.0f, 0.2f, 0.2f, 1.0f};
+
+    // One floating number on screen.
+    struct DAMAGE_INFO {
+        bool m_bIsCritical = false;
+        bool m_bIsBonus = false;
+        bool m_bByPet = false;
+        bool m_bOfflineGold = false;
+        float m_fLifeTime = 0.0f;
+        engine::SceneObject* m_GameObject = nullptr;
+    };
+
+    // ---- scene references (wired by the set-up function) ----
+    engine::SceneObject* m_HPGauge = nullptr;
+    engine::Sprite* m_HPGaugeBar = nullptr;
+    // Templates of the five number styles.
+    std::string m_Damage = "hud_damage";
+    std::string m_DamageCritical = "hud_damage_critical";
+    std::string m_DamageBonus = "hud_damage_bonus";
+    std::string m_DamagePet = "hud_damage_pet";
+    std::string m_DamageOfflineGold = "hud_damage_offline_gold";
+    engine::Label* m_ChestLabel = nullptr;
+    engine::Label* m_GoldLabel = nullptr;
+    engine::Label* m_CashLabel = nullptr;
+    engine::Label* m_ScrollLabel = nullptr;
+    engine::Label* m_SellPerSec = nullptr;
+    engine::Sprite* m_SellBar = nullptr;
+    engine::TweenPosition* m_SellBarPosition = nullptr;
+    engine::TweenAlpha* m_SellBarAlpha = nullptr;
+    std::array<engine::Sprite*, MAX_TRANSPORTS> m_SellAnimation{};
+    engine::SceneObject* m_SellChest = nullptr;
+    std::array<engine::Sprite*, MAX_SKILL_ICONS> m_SkillIcons{};
+    engine::Label* m_DayLabel = nullptr;
+    engine::Label* m_BlackDargonCountLabel = nullptr;
+    engine::Label* m_BlackDargonTimerLabel = nullptr;
+    engine::SceneObject* m_SpeechBalloon = nullptr;
+    engine::TweenAlpha* m_SpeechBalloonAlpha = nullptr;
+    engine::Label* m_SpeechText = nullptr;
+    engine::SceneObject* m_OfflineReward = nullptr;
+    // Where the numbers live ("MainUI").
+    engine::SceneObject* m_NumberParent = nullptr;
+
+    // ---- collaborators (found once after creation) ----
+    BalanceController* m_BalanceController = nullptr;
+    BattleLink* m_BattleController = nullptr;
+    ::hs::SoundController* m_SoundController = nullptr;
+    const SpeechScript* m_SpeechScript = nullptr;
+
+    // ---- state ----
+    std::unique_ptr<NumberPool> m_DamagePool;
+    std::unique_ptr<NumberPool> m_DamageCriticalPool;
+    std::unique_ptr<NumberPool> m_DamageBonusPool;
+    std::unique_ptr<NumberPool> m_DamagePetPool;
+    std::unique_ptr<NumberPool> m_DamageOfflineGoldPool;
+    std::vector<DAMAGE_INFO> m_DamageList;
+    int m_iLastSpeechIndex = -1;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+
+    // Finds the collaborators, makes the pools, hides the sell bar, shows the cart.
+    void Setup();
+    // The counters, the sell rate, the day or the lair labels, the skill icons on change.
+    void UpdateLabels();
+    // Ages the floating numbers and returns the expired ones to their pools.
+    void MoveDamages(float dt);
+
+    // ---- called by the loop, the monsters, the chests and the economy ----
+    void ShowDamage(std::int64_t iDamage, bool bCritical, bool bByPet) override;
+    void ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage, bool bCritical, bool bBonus,
+                    bool bByPet, bool bOfflineGold) override;
+    void ShowHPGauge(Vec3 vMonsterBound) override;
+    void SetHPGauge(float fRate) override;
+    void HideHPGauge() override;
+    void ShowSellChest(std::uint64_t lLastSellPerSecond) override;
+    void SetTransportIcon() override;
+    void UpdateSkillIcon() override;
+    void ShowSpeechBalloon() override;
+    void HideSpeechBalloon() override;
+    void ShowBlackDragonsLairLabels(bool bLair) override;
+    void HideOfflineReward() override;
+
+    // ---- texts (hud_texts.cpp) ----
+    // A floating number's text: the amount with the chest unit (singular in English for
+    // exactly "1" and "Bonus 1"); offline gold as it is.
+    static std::string DamageText(const std::string& strDamage, bool bOfflineGold);
+    // "mm:ss" of the lair time left (truncated to whole seconds).
+    static std::string BlackDragonsLairTimerText(float fTimer);
+    // The chest counter text and whether it is red (chests at the storage size without
+    // the bonus).
+    static std::string ChestText(std::uint64_t lChests, std::uint64_t lCapacity);
+    static bool ChestCounterFull(std::uint64_t lChests, std::uint64_t lStorageSize);
+    // The chests sold per second with the running sell skill's factor.
+    static std::uint64_t SellPerSecondShown(std::uint64_t lSellPerSecond, float fSell2xTimer,
+                                            float fSell4xTimer);
+    // The transport whose cart is shown: the highest owned, or 0.
+    static int BestTransport(const std::array<std::int32_t, MAX_TRANSPORTS>& levels);
+
+    // The pool of a style, and the style of a number.
+    NumberPool* PoolOf(FloatingNumberStyle style) const;
+    static FloatingNumberStyle StyleOf(bool bCritical, bool bBonus, bool bByPet, bool bOfflineGold);
+
+    void RegisterConsole(engine::ConsoleRegistry& console);
+
+private:
+    std::unique_ptr<NumberPool> MakePool(std::int16_t batch, const std::string& templateName);
+    std::unique_ptr<BattleLink> m_BattleLinkStorage;
+};
+
+} // namespace hs::battle

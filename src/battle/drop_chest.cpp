@@ -1,0 +1,243 @@
+// DropChest: flights, the way out to storage, the touch pick and the pay-out.
+
+#include "battle/drop_chest.hpp"
+
+#include "battle/battle.hpp"
+#include "battle/battle_services.hpp"
+#include "data/global_text.hpp"
+#include "economy/balance_controller.hpp"
+#include "economy/collaborators.hpp"
+#include "engine/camera.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "platform/format.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace hs::battle {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// sin(pi x d / D), 0 for a flight of no length.
+float arc(float d, float length) {
+    return length > 0.0f ? std::sin(kPi * d / length) : 0.0f;
+}
+
+// The touch bonus format (one placeholder) in the current language.
+std::string touchBonusText(std::uint64_t bonus) {
+    const auto& texts = GlobalText::Text();
+    auto it = texts.find(DropChest::TEXT_TOUCH_BONUS);
+    const std::string& format = it != texts.end() ? it->second : std::string("Bonus {0}");
+    try {
+        return platform::Format(format, bonus);
+    } catch (const platform::FormatError& e) {
+        platform::log::warning("text " + std::to_string(DropChest::TEXT_TOUCH_BONUS) + ": " + e.what());
+        return std::to_string(bonus);
+    }
+}
+
+} // namespace
+
+float HorizontalDistance(Vec3 a, Vec3 b) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void DropChest::OnCreate() {
+    engine::Scene& s = scene();
+    m_BalanceController = s.Find<BalanceController>(names::kBalance);
+    m_BattleController = s.Find<Battle>(names::kBattle);
+    m_UIBattleController = s.Find<BattleUIControllerFace>(names::kBattleUI);
+    m_UIMainTabController = s.Find<TabMainUIFace>(names::kMainTab);
+    m_SoundController = s.Find<SoundController>(names::kSound);
+    m_MainCamera = m_UIMainTabController ? m_UIMainTabController->GetMainCamera() : nullptr;
+    if (!m_MainCamera)
+        m_MainCamera = s.Find<engine::Camera>(names::kMainCamera);
+}
+
+bool DropChest::InLair() const {
+    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair;
+}
+
+void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus, bool bGoldChest) {
+    m_bGoldChest = bGoldChest;
+    object().setPosition(vInitPosition);
+    m_vInitPosition = vInitPosition;
+    if (m_bGoldChest) {
+        m_vTargetPosition = GOLD_CHEST_POSITION;
+        m_vDirection = m_vTargetPosition - vInitPosition;
+        m_fInitDistance = m_vDirection.magnitude();
+    } else {
+        platform::Random* random = scene().services().random;
+        const float x = random ? random->Range(LAND_MIN_X, LAND_MAX_X) : 0.0f;
+        const float z = random ? random->Range(LAND_MIN_Z, LAND_MAX_Z) : 0.0f;
+        m_vTargetPosition = {x, 0.0f, z};
+        m_vDirection = m_vTargetPosition - vInitPosition;
+        m_fInitDistance = HorizontalDistance(vInitPosition, m_vTargetPosition);
+        m_Renderer = &object();
+        m_Renderer->material.setFloat("_Alpha", 1.0f);
+    }
+    m_fTargetScale = 1.0f;
+    object().setLocalScale({1.0f, 1.0f, 1.0f});
+    m_lReward = lReward;
+    m_lBonusReward = 0;
+    m_bBossBonus = bBossBonus;
+    m_bPlaySound = false;
+    m_bDropped = false;
+    m_bDestroy = false;
+    m_fDestroyTimer = 0.0f;
+    m_fDestroySpeed = 1.0f;
+    m_fMoveHeight = 0.0f;
+    m_bInPlay = true;
+}
+
+void DropChest::OnUpdate(float dt) {
+    if (!m_bInPlay)
+        return;
+    if (m_BattleController && m_BattleController->m_bGameReset) {
+        Destroy(false);
+        return;
+    }
+    if (!m_bDestroy)
+        UpdateFlight(dt);
+    else
+        UpdateWayOut(dt);
+}
+
+void DropChest::UpdateFlight(float dt) {
+    if (m_bDropped)
+        return;
+    const Vec3 pos = object().position();
+    if (m_bGoldChest) {
+        const float d = Vec3::Distance(pos, m_vTargetPosition);
+        if (d <= m_fDestroySpeed * m_fInitDistance * dt * 1.5f) {
+            object().setPosition(m_vTargetPosition);
+            m_fDestroyTimer = GOLD_CHEST_WAIT;
+            m_bDropped = true;
+            m_bDestroy = true;
+            if (m_BattleController && m_BattleController->m_btnGoldBoxOpen)
+                m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
+        } else {
+            object().setPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
+        }
+        return;
+    }
+    const float d = HorizontalDistance(pos, m_vTargetPosition);
+    if (d <= m_fInitDistance * dt * m_fDestroySpeed) {
+        object().setPosition(m_vTargetPosition);
+        m_bDropped = true;
+        DestoryStart();
+        return;
+    }
+    Vec3 next = pos + m_vDirection * (dt * m_fDestroySpeed);
+    const float a = ARC_HEIGHT * arc(d, m_fInitDistance);
+    next.y = next.y - m_fMoveHeight + a;
+    m_fMoveHeight = a;
+    object().setPosition(next);
+}
+
+void DropChest::DestoryStart() {
+    m_bDestroy = true;
+    m_fDestroyTimer = (InLair() ? DESTROY_TIME_LAIR : DESTROY_TIME) / m_fDestroySpeed;
+    m_vTargetPosition = STORAGE_POSITION;
+    const Vec3 pos = object().position();
+    m_vInitPosition = pos;
+    m_fMoveHeight = 0.0f;
+    m_vDirection = m_vTargetPosition - pos;
+    m_fInitDistance = HorizontalDistance(pos, m_vTargetPosition);
+}
+
+void DropChest::UpdateWayOut(float dt) {
+    m_fDestroyTimer -= dt * m_fDestroySpeed;
+    if (m_fDestroyTimer <= 0.0f) {
+        Destroy(true);
+        return;
+    }
+    if (m_bGoldChest) {
+        Vec3 pos = object().position();
+        pos.y = GOLD_CHEST_POSITION.y + 0.1f * std::sin(3.0f * m_fDestroyTimer);
+        object().setPosition(pos);
+        return;
+    }
+    if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME)
+        return; // lying on the ground
+    const Vec3 pos = object().position();
+    const float d = HorizontalDistance(pos, m_vTargetPosition);
+    const float f = STORAGE_ARC_HEIGHT * arc(d, m_fInitDistance);
+    const float step = dt * m_fDestroySpeed / FLY_TO_STORAGE_TIME;
+    Vec3 next = pos + m_vDirection * step;
+    next.y = next.y - m_fMoveHeight + f;
+    m_fMoveHeight = f;
+    object().setPosition(next);
+    m_fTargetScale -= step * (1.0f - END_SCALE);
+    object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
+    if (!m_bPlaySound) {
+        if (m_SoundController)
+            m_SoundController->PlaySound(CHEST);
+        m_bPlaySound = true;
+    }
+}
+
+std::uint64_t DropChest::TouchBonus(std::uint64_t lReward, float fTransportTouchBonus, bool bBossBonus) {
+    const float rate = fTransportTouchBonus + (bBossBonus ? BOSS_TOUCH_BONUS : TOUCH_BONUS);
+    const float bonus = std::max(1.0f, static_cast<float>(lReward) * rate);
+    // Held at the top of the 64-bit range rather than overflowing the conversion.
+    if (!(bonus < 1.8446744e19f))
+        return UINT64_MAX;
+    return static_cast<std::uint64_t>(bonus);
+}
+
+void DropChest::Select() {
+    // A queue entry that outlived its chest: nothing left to pick.
+    if (!m_bInPlay)
+        return;
+    if (m_lReward != 0 && m_lBonusReward == 0) {
+        const float touch = m_BalanceController ? m_BalanceController->GetCurrentTransportTouchBonus() : 0.0f;
+        m_lBonusReward = TouchBonus(m_lReward, touch, m_bBossBonus);
+        if (m_UIBattleController) {
+            Vec3 screen{};
+            if (m_MainCamera)
+                screen = m_MainCamera->worldToScreenPoint(object().position());
+            const engine::ScreenInfo& info = scene().screen();
+            const float k =
+                info.height > 0 ? engine::Scene::kUiHeight / static_cast<float>(info.height) : 1.0f;
+            const float x = (screen.x - static_cast<float>(info.width / 2)) * k;
+            const float y = (screen.y - static_cast<float>(info.height / 2)) * k;
+            m_UIBattleController->ShowDamage({x, y, -2.0f}, {x, y + 100.0f, -2.0f},
+                                             touchBonusText(m_lBonusReward), false, true, false, false);
+        }
+        m_lReward = m_lReward > UINT64_MAX - m_lBonusReward ? UINT64_MAX : m_lReward + m_lBonusReward;
+        if (m_SoundController)
+            m_SoundController->PlaySound(CHEST_PICK);
+        m_bPlaySound = true;
+    }
+    if (!m_bDestroy)
+        DestoryStart();
+    if (m_fDestroyTimer > FLY_TO_STORAGE_TIME) {
+        m_fDestroyTimer = FLY_TO_STORAGE_TIME;
+        m_fDestroySpeed = HURRY_SPEED;
+    }
+}
+
+void DropChest::Destroy(bool bWithReward) {
+    if (bWithReward && m_BalanceController)
+        m_BalanceController->AddReward(m_lReward, false);
+    m_lReward = 0;
+    m_lBonusReward = 0;
+    object().setActive(false);
+    const bool wasInPlay = m_bInPlay;
+    m_bInPlay = false;
+    // Returned once only: a second Destroy of the same chest would hand the object out twice.
+    if (wasInPlay && m_BattleController)
+        m_BattleController->ReturnChest(*this);
+}
+
+} // namespace hs::battle

@@ -1,0 +1,62 @@
+#include "battle/effect_controller.hpp"
+
+#include "engine/console_registry.hpp"
+#include "engine/effects.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+
+#include <algorithm>
+
+namespace hs::battle {
+
+void EffectController::OnCreate() {
+    auto c = scene().console().scope(names::kEffects);
+    c.getter("m_iShownEffects", [this] { return static_cast<std::int32_t>(m_HitEffectList.size()); });
+    c.getter("m_iPooledEffects", [this] {
+        return static_cast<std::int32_t>(m_HitEffectPool ? m_HitEffectPool->idleCount() : 0);
+    });
+    c.operation("ShowHitEffect", [this](float x, float y, float z) { ShowHitEffect({x, y, z}); });
+}
+
+void EffectController::OnStart() {
+    Setup();
+}
+
+void EffectController::Setup() {
+    m_HitEffectPool = std::make_unique<EffectPool>(HIT_EFFECT_BATCH, [this]() {
+        engine::SceneObject& effect = scene().Instantiate(m_HitEffect, {}, {}, &object());
+        effect.setActive(false);
+        return &effect;
+    });
+    m_HitEffectList.clear();
+}
+
+void EffectController::ShowHitEffect(Vec3 vPosition) {
+    if (!m_HitEffectPool)
+        return;
+    engine::SceneObject* effect = m_HitEffectPool->pop();
+    effect->setPosition(vPosition);
+    effect->setActive(true);
+    if (auto* particles = effect->getComponent<engine::ParticleEffect>()) {
+        particles->clear();
+        particles->play();
+    }
+    m_HitEffectList.push_back({HIT_EFFECT_LIFE, effect});
+}
+
+void EffectController::OnUpdate(float dt) {
+    MoveEffects(dt);
+}
+
+void EffectController::MoveEffects(float dt) {
+    for (EFFECT_INFO& info : m_HitEffectList) {
+        info.m_fLifeTime -= dt;
+        if (info.m_fLifeTime <= 0.0f) {
+            info.m_GameObject->setActive(false);
+            m_HitEffectPool->push(info.m_GameObject);
+        }
+    }
+    std::erase_if(m_HitEffectList, [](const EFFECT_INFO& info) { return info.m_fLifeTime <= 0.0f; });
+}
+
+} // namespace hs::battle

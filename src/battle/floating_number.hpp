@@ -1,0 +1,62 @@
+#pragma once
+// FloatingNumber: one floating number of the battle HUD (a strike, a critical strike, a
+// touch bonus, a pet's deed or the offline gold) — a label that flies between two HUD
+// points while it fades and pops, and the look of each of the five styles.
+
+#include "engine/component.hpp"
+#include "platform/math.hpp"
+
+#include <string>
+
+namespace hs::engine {
+class Label;
+class Scene;
+class SceneObject;
+class TweenAlpha;
+class TweenPosition;
+class TweenScale;
+} // namespace hs::engine
+
+namespace hs::battle {
+
+using platform::Vec3;
+
+// The five styles, in the order the HUD tests them for a number's pool.
+enum class FloatingNumberStyle { Bonus, Critical, Pet, OfflineGold, Normal };
+
+// The look of a style: template name, text size and colour, and the tweens' timing.
+struct FloatingNumberLook {
+    const char* templateName;
+    int fontSize;
+    platform::Colour colour;
+    platform::Colour outline;
+    float moveDuration;
+    float fadeDelay;
+    float fadeDuration;
+    float popScale;
+    float popDuration;
+};
+
+// Looks by style.
+const FloatingNumberLook& floatingNumberLook(FloatingNumberStyle style);
+
+// Caches the parts of a number object so that showing one is a few assignments.
+class FloatingNumber : public engine::Component {
+public:
+    engine::Label* m_Label = nullptr;
+    engine::TweenPosition* m_TweenPosition = nullptr;
+    engine::TweenAlpha* m_TweenAlpha = nullptr;
+    engine::TweenScale* m_TweenScale = nullptr;
+
+    engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
+
+    // Text, flight from one HUD point to another, and all three tweens replayed from their
+    // beginning.
+    void Play(const std::string& strText, Vec3 vFrom, Vec3 vTo);
+};
+
+// Registers the templates of the five styles with a scene (a label with its three tweens
+// and a FloatingNumber on each).
+void RegisterFloatingNumberTemplates(engine::Scene& scene);
+
+} // namespace hs::battle

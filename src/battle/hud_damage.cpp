@@ -1,0 +1,81 @@
+// The battle HUD's floating numbers: taken from the pool of their style, flown between two
+// HUD points, and returned after their second on screen.
+
+#include "battle/battle_ui_controller.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/widgets.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace hs::battle {
+
+BattleUIController::NumberPool* BattleUIController::PoolOf(FloatingNumberStyle style) const {
+    switch (style) {
+    case FloatingNumberStyle::Bonus:
+        return m_DamageBonusPool.get();
+    case FloatingNumberStyle::Critical:
+        return m_DamageCriticalPool.get();
+    case FloatingNumberStyle::Pet:
+        return m_DamagePetPool.get();
+    case FloatingNumberStyle::OfflineGold:
+        return m_DamageOfflineGoldPool.get();
+    case FloatingNumberStyle::Normal:
+        break;
+    }
+    return m_DamagePool.get();
+}
+
+void BattleUIController::ShowDamage(std::int64_t iDamage, bool bCritical, bool bByPet) {
+    // Strikes fall from above the gauge toward it; pets' numbers rise from below to where
+    // the strikes start.
+    const float g = m_HPGauge ? m_HPGauge->localPosition().y : HP_GAUGE_BASE_Y;
+    const Vec3 a{HP_GAUGE_X, g + (g - PET_NUMBER_START_Y) * -0.5f, 0.0f};
+    const Vec3 b{HP_GAUGE_X, g - 15.0f, 0.0f};
+    const std::string text = std::to_string(iDamage);
+    if (bByPet)
+        ShowDamage({HP_GAUGE_X, PET_NUMBER_START_Y, 0.0f}, a, text, bCritical, false, bByPet, false);
+    else
+        ShowDamage(a, b, text, bCritical, false, bByPet, false);
+}
+
+void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage,
+                                    bool bCritical, bool bBonus, bool bByPet, bool bOfflineGold) {
+    // Numbers belong to the battle view; the tower view drops them.
+    if (m_BalanceController && m_BalanceController->m_eViewMode != VIEW_MAIN)
+        return;
+    NumberPool* pool = PoolOf(StyleOf(bCritical, bBonus, bByPet, bOfflineGold));
+    if (!pool)
+        return;
+    engine::SceneObject* number = pool->pop();
+    number->setActive(true);
+    const std::string text = DamageText(strDamage, bOfflineGold);
+    if (auto* floating = number->getComponent<FloatingNumber>())
+        floating->Play(text, vPos_From, vPos_To);
+    else if (auto* label = number->getComponent<engine::Label>())
+        label->text = text;
+    DAMAGE_INFO info;
+    info.m_bIsCritical = bCritical;
+    info.m_bIsBonus = bBonus;
+    info.m_bByPet = bByPet;
+    info.m_bOfflineGold = bOfflineGold;
+    info.m_fLifeTime = NUMBER_LIFE;
+    info.m_GameObject = number;
+    m_DamageList.push_back(info);
+}
+
+void BattleUIController::MoveDamages(float dt) {
+    for (DAMAGE_INFO& info : m_DamageList) {
+        info.m_fLifeTime -= dt;
+        if (info.m_fLifeTime <= 0.0f) {
+            info.m_GameObject->setActive(false);
+            if (NumberPool* pool =
+                    PoolOf(StyleOf(info.m_bIsCritical, info.m_bIsBonus, info.m_bByPet, info.m_bOfflineGold)))
+                pool->push(info.m_GameObject);
+        }
+    }
+    std::erase_if(m_DamageList, [](const DAMAGE_INFO& info) { return info.m_fLifeTime <= 0.0f; });
+}
+
+} // namespace hs::battle

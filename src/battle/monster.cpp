@@ -1,0 +1,228 @@
+// Monster and RealMonster: model, health, strikes, animator flags, flash and fade.
+
+#include "battle/monster.hpp"
+
+#include "battle/battle.hpp"
+#include "battle/battle_services.hpp"
+#include "economy/achievement_controller.hpp"
+#include "economy/balance_controller.hpp"
+#include "economy/collaborators.hpp"
+#include "engine/animator.hpp"
+#include "engine/scene.hpp"
+#include "engine/transform_math.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace hs::battle {
+
+namespace {
+
+constexpr const char* kIsMoving = "IsMoving";
+constexpr const char* kIsDead = "IsDead";
+constexpr const char* kAlpha = "_Alpha";
+constexpr const char* kHitColor = "_HitColor";
+
+void collectDrawn(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
+    if (!o.visual.empty())
+        out.push_back(&o);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectDrawn(o.child(i), out);
+}
+
+} // namespace
+
+// ---- Monster ----
+
+void Monster::Setup() {
+    engine::Scene& s = scene();
+    m_EffectController = s.Find<EffectControllerFace>(names::kEffects);
+    m_SoundController = s.Find<SoundController>(names::kSound);
+    m_AchievementController = s.Find<AchievementController>(names::kAchievements);
+    m_IsDead = false;
+    m_fDeadTimer = 0.0f;
+    m_fAlpha = 1.0f;
+    m_fHitMask = 0.0f;
+}
+
+void Monster::TakeModel(std::string_view model) {
+    Reset();
+    m_Monster = &scene().Instantiate(model, SPAWN_POSITION, SPAWN_ROTATION);
+    m_Animator = m_Monster->getComponentInChildren<engine::Animator>(true);
+    collectDrawn(*m_Monster, m_Renderer);
+}
+
+void Monster::SetMonster(int iMonsterIndex, std::string_view model, MONSTER_GRADE eGrade) {
+    (void)iMonsterIndex;
+    TakeModel(model);
+    if (m_Animator)
+        m_Animator->setSpeed(1.0f);
+    SetMoving(true);
+    SetDead(false);
+    m_eGrade = eGrade;
+    m_iMaxHP = m_iHP = GRADE_HITS[static_cast<std::size_t>(eGrade)];
+}
+
+void Monster::Reset() {
+    if (m_Monster)
+        scene().Destroy(m_Monster);
+    m_Monster = nullptr;
+    m_Animator = nullptr;
+    m_Renderer.clear();
+}
+
+void Monster::SetMoving(bool bMoving) {
+    if (m_Animator && m_Animator->getBool(kIsMoving) != bMoving)
+        m_Animator->setBool(kIsMoving, bMoving);
+}
+
+void Monster::SetDead(bool bDead) {
+    if (m_Animator && m_Animator->getBool(kIsDead) != bDead)
+        m_Animator->setBool(kIsDead, bDead);
+    m_IsDead = bDead;
+}
+
+void Monster::SetDamage(bool bCritical) {
+    m_iHP -= bCritical ? 2 : 1;
+    AfterStrike(bCritical);
+}
+
+void Monster::AfterStrike(bool bCritical) {
+    if (m_iHP <= 0) {
+        m_iHP = 0;
+        SetDead(true);
+        if (m_eGrade == MONSTER_BOSS && m_AchievementController)
+            m_AchievementController->Unlock(AchievementController::KillAGoldenDragon);
+    }
+    if (m_EffectController)
+        m_EffectController->ShowHitEffect(HIT_EFFECT_POSITION);
+    m_fHitMask = HIT_MASK;
+    if (m_SoundController)
+        m_SoundController->PlaySound(bCritical ? MONSTER_CRITICAL : MONSTER_HIT);
+}
+
+Vec3 Monster::GetBoundSize() const {
+    if (m_Renderer.empty())
+        return {};
+    // The drawn box stands on the object's position (the feet): x and z centred, y upward.
+    const engine::SceneObject& r = *m_Renderer.front();
+    const engine::Affine world = r.worldTransform();
+    const Vec3 b = r.bounds;
+    Vec3 maxCorner{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                   -std::numeric_limits<float>::infinity()};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local{(i & 1) ? b.x * 0.5f : -b.x * 0.5f, (i & 2) ? b.y : 0.0f,
+                         (i & 4) ? b.z * 0.5f : -b.z * 0.5f};
+        const Vec3 p = world.apply(local);
+        maxCorner = {std::max(maxCorner.x, p.x), std::max(maxCorner.y, p.y), std::max(maxCorner.z, p.z)};
+    }
+    return maxCorner;
+}
+
+float Monster::GetHPRate() const {
+    if (m_iMaxHP == 0)
+        return 0.0f;
+    return static_cast<float>(m_iHP) / static_cast<float>(m_iMaxHP);
+}
+
+void Monster::Step(float dt) {
+    if (m_IsDead) {
+        // A model without drawn parts still fades (invisibly), so the fight loop that waits
+        // for the fade never waits forever.
+        m_fDeadTimer += dt;
+        if (m_fDeadTimer >= FadeDelay()) {
+            m_fAlpha -= dt;
+            if (m_fAlpha < 0.0f) {
+                m_fAlpha = 0.0f;
+                if (m_Monster)
+                    m_Monster->setActive(false);
+                return;
+            }
+        }
+        if (m_fAlpha < 1.0f) {
+            for (engine::SceneObject* r : m_Renderer) {
+                r->material.castShadows = false;
+                r->material.setFloat(kAlpha, m_fAlpha);
+            }
+        }
+        return;
+    }
+    if (m_fHitMask > 0.0f) {
+        m_fHitMask -= 2.0f * dt;
+        if (m_fHitMask < 0.0f) {
+            m_fHitMask = 0.0f;
+        } else {
+            const float h = m_fHitMask;
+            for (engine::SceneObject* r : m_Renderer)
+                r->material.setColour(kHitColor, {h, h, h, 1.0f});
+        }
+    }
+}
+
+// ---- RealMonster ----
+
+void RealMonster::Setup() {
+    Monster::Setup();
+    m_BalanceController = scene().Find<BalanceController>(names::kBalance);
+    m_BattleController = scene().Find<Battle>(names::kBattle);
+}
+
+std::int32_t RealMonster::LairHP(std::uint64_t lWeaponDamage, MONSTER_GRADE eGrade) {
+    // The 32-bit product of the table value and the grade's factor, held at the largest
+    // 32-bit value where the boss factor would overflow it.
+    const std::int64_t damage = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        lWeaponDamage, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())));
+    const std::int64_t hp = damage * GRADE_HITS[static_cast<std::size_t>(eGrade)];
+    return static_cast<std::int32_t>(std::min<std::int64_t>(hp, std::numeric_limits<std::int32_t>::max()));
+}
+
+void RealMonster::SetMonster(int iMonsterIndex, std::string_view model, int iMonsterLevel,
+                             MONSTER_GRADE eGrade) {
+    (void)iMonsterIndex;
+    TakeModel(model);
+    SetMoving(true);
+    SetDead(false);
+    m_eGrade = eGrade;
+    m_iLevel = iMonsterLevel;
+    const std::uint64_t damage =
+        m_BalanceController ? m_BalanceController->GetWeaponDamage(iMonsterLevel) : 1;
+    m_iMaxHP = m_iHP = LairHP(damage, eGrade);
+}
+
+void RealMonster::SetSpeedAfterChange(bool bFlag) {
+    if (m_Animator)
+        m_Animator->setSpeed(bFlag ? Battle::BLACK_DRAGON_SPEED : 1.0f);
+}
+
+void RealMonster::SetMoving(bool bMoving) {
+    if (m_Animator && m_Animator->getBool(kIsMoving) != bMoving) {
+        m_Animator->setBool(kIsMoving, bMoving);
+        SetSpeedAfterChange(bMoving);
+    }
+}
+
+void RealMonster::SetDead(bool bDead) {
+    if (m_Animator && m_Animator->getBool(kIsDead) != bDead) {
+        m_Animator->setBool(kIsDead, bDead);
+        SetSpeedAfterChange(bDead);
+    }
+    m_IsDead = bDead;
+}
+
+std::uint64_t RealMonster::SetDamage(int iDamage, bool bCritical) {
+    const std::int32_t hpBefore = m_iHP;
+    const std::int64_t absorbed = std::max<std::int64_t>(0, std::min<std::int64_t>(iDamage, hpBefore));
+    // In 64 bits, so a strike on a nearly full boss cannot wrap the HP around.
+    const std::int64_t hp = static_cast<std::int64_t>(hpBefore) - iDamage;
+    m_iHP = static_cast<std::int32_t>(std::clamp<std::int64_t>(hp, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+    AfterStrike(bCritical);
+    return static_cast<std::uint64_t>(absorbed);
+}
+
+float RealMonster::FadeDelay() const {
+    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
+}
+
+} // namespace hs::battle

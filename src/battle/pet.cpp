@@ -1,0 +1,93 @@
+#include "battle/pet.hpp"
+
+#include "engine/animator.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "platform/log.hpp"
+
+namespace hs::battle {
+
+namespace {
+constexpr const char* kIsAttack = "IsAttack";
+constexpr const char* kIsMoving = "IsMoving";
+constexpr const char* kIsWaiting = "IsWaiting";
+constexpr const char* kMoveRun = "move_run";
+constexpr const char* kAttack = "attack_00";
+
+void collectDrawn(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
+    if (!o.visual.empty())
+        out.push_back(&o);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectDrawn(o.child(i), out);
+}
+} // namespace
+
+void Pet::SetPet(int iIndex, const std::string& model) {
+    m_iIndex = iIndex;
+    engine::Scene& s = scene();
+    if (!s.hasTemplate(model)) {
+        platform::log::error("PetController: no pet model template \"" + model + "\"; pet " +
+                             std::to_string(iIndex) + " stays away");
+        return;
+    }
+    m_PetObject = &s.Instantiate(model, SPAWN_POSITIONS[iIndex], SPAWN_ROTATION);
+    m_Animator = m_PetObject->getComponentInChildren<engine::Animator>(true);
+    m_Renderer.clear();
+    collectDrawn(*m_PetObject, m_Renderer);
+    m_PetObject->setActive(false);
+    SetMoving(true);
+}
+
+bool Pet::IsShown() const {
+    return m_PetObject && m_PetObject->activeSelf();
+}
+
+void Pet::SetAttack(bool bFlag) {
+    if (!IsShown())
+        return;
+    if (m_Animator)
+        m_Animator->setBool(kIsAttack, bFlag);
+    m_bAttack = bFlag;
+}
+
+void Pet::SetMoving(bool bFlag) {
+    if (IsShown() && m_Animator)
+        m_Animator->setBool(kIsMoving, bFlag);
+}
+
+void Pet::SetWaiting(bool bFlag) {
+    if (IsShown() && m_Animator)
+        m_Animator->setBool(kIsWaiting, bFlag);
+}
+
+void Pet::ResetAnimator() {
+    if (!IsShown())
+        return;
+    SetMoving(true);
+    SetWaiting(false);
+    if (m_Animator)
+        m_Animator->Play(kMoveRun, -1, 0.0f);
+}
+
+void Pet::OnUpdate(float dt) {
+    (void)dt;
+    if (m_bAttack && m_Animator && m_Animator->isInState(kAttack) &&
+        m_Animator->normalizedTime() > ATTACK_END_TIME)
+        SetAttack(false);
+}
+
+void Pet::Show(bool bFlag) {
+    if (m_PetObject)
+        m_PetObject->setActive(bFlag);
+}
+
+void Pet::Reset() {
+    if (m_PetObject)
+        scene().Destroy(m_PetObject);
+    m_PetObject = nullptr;
+    m_Animator = nullptr;
+    m_Renderer.clear();
+    m_bAttack = false;
+}
+
+} // namespace hs::battle

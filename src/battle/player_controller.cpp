@@ -1,0 +1,197 @@
+#include "battle/player_controller.hpp"
+
+#include "battle/battle.hpp"
+#include "battle/hud_battle_link.hpp"
+#include "battle/pet_controller.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/animator.hpp"
+#include "engine/console_registry.hpp"
+#include "engine/effects.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "platform/log.hpp"
+
+#include <algorithm>
+
+namespace hs::battle {
+
+namespace {
+constexpr const char* kIsMoving = "IsMoving";
+constexpr const char* kIsWaiting = "IsWaiting";
+constexpr const char* kMoveRun = "move_run";
+} // namespace
+
+// ---------------------------------------------------------------- PlayerController
+
+void PlayerController::OnCreate() {
+    RegisterConsole(scene().console());
+}
+
+void PlayerController::OnStart() {
+    Setup();
+}
+
+void PlayerController::Setup() {
+    engine::Scene& s = scene();
+    m_BalanceController = s.Find<BalanceController>(names::kBalance);
+    m_PetController = s.Find<PetController>(names::kPet);
+    m_BattleController = findBattleLink(s, m_BattleLinkStorage);
+    m_Animator = m_PlayerObject ? m_PlayerObject->getComponent<engine::Animator>() : nullptr;
+    const int level = m_BalanceController ? m_BalanceController->data.m_iWeaponLevel : 1;
+    SetWeapon(WeaponIndexForLevel(level));
+    SetMoving(true);
+}
+
+int PlayerController::WeaponIndexForLevel(int iWeaponLevel) {
+    // A record that was never stored has level 0; it shows the first model too.
+    return std::max(0, iWeaponLevel - 1) / WEAPON_LEVELS_PER_MODEL;
+}
+
+engine::SceneObject* PlayerController::SearchHierarchyForBone(engine::SceneObject* current,
+                                                              std::string_view name) {
+    if (!current)
+        return nullptr;
+    if (current->name().find(name) != std::string::npos)
+        return current;
+    for (std::size_t i = 0; i < current->childCount(); ++i)
+        if (engine::SceneObject* found = SearchHierarchyForBone(&current->child(i), name))
+            return found;
+    return nullptr;
+}
+
+void PlayerController::SetWeapon(int iWeaponIndex) {
+    if (!m_PlayerObject || m_Weapons.empty())
+        return;
+    // Levels past the last model keep showing the last one.
+    iWeaponIndex = std::clamp(iWeaponIndex, 0, static_cast<int>(m_Weapons.size()) - 1);
+    engine::Scene& s = scene();
+
+    if (m_WeaponEquip)
+        s.Destroy(m_WeaponEquip);
+    m_WeaponEquip = nullptr;
+    engine::SceneObject* hand = SearchHierarchyForBone(m_PlayerObject, WEAPON_HAND_BONE);
+    if (!hand) {
+        platform::log::warning("PlayerController: the hero model has no \"" + std::string(WEAPON_HAND_BONE) +
+                               "\" node; the weapon goes on the model itself");
+        hand = m_PlayerObject;
+    }
+
+    engine::SceneObject& weapon =
+        s.Instantiate(m_Weapons[static_cast<std::size_t>(iWeaponIndex)], {}, {}, hand);
+    weapon.setLocalPosition({});
+    weapon.setLocalEulerAngles({});
+    weapon.setLocalScale({1, 1, 1});
+    m_WeaponEquip = &weapon;
+
+    if (m_WeaponTrail)
+        s.Destroy(m_WeaponTrail);
+    m_WeaponTrail = nullptr;
+    engine::SceneObject& trail = s.Instantiate(m_XTrail, TRAIL_POSITION, {});
+    trail.setParent(hand, true);
+    m_WeaponTrail = &trail;
+
+    // The trail runs between the weapon's two points; sliding both by half their distance
+    // toward the grip keeps the trailed length and puts it along the blade.
+    engine::SceneObject* end = SearchHierarchyForBone(&weapon, TRAIL_END_NODE);
+    engine::SceneObject* start = SearchHierarchyForBone(&weapon, TRAIL_START_NODE);
+    if (end && start) {
+        const Vec3 half = (end->position() - start->position()) * 0.5f;
+        end->setPosition(end->position() - half);
+        start->setPosition(start->position() - half);
+    }
+    if (engine::TrailEffect* effect = GetWeaponTrail())
+        effect->stopNow();
+    m_iWeaponIndex = iWeaponIndex;
+}
+
+engine::TrailEffect* PlayerController::GetWeaponTrail() const {
+    return m_WeaponTrail ? m_WeaponTrail->getComponent<engine::TrailEffect>() : nullptr;
+}
+
+void PlayerController::SetMoving(bool bMoving) {
+    const bool current = m_Animator ? m_Animator->getBool(kIsMoving) : m_bIsMoving;
+    if (current == bMoving)
+        return;
+    if (m_Animator)
+        m_Animator->setBool(kIsMoving, bMoving);
+    if (m_PetController)
+        m_PetController->SetMoving(bMoving);
+    const bool lair = m_BattleController && m_BattleController->IsBlackDragonsLair();
+    if (m_Animator)
+        m_Animator->setSpeed(lair && bMoving ? Battle::BLACK_DRAGON_SPEED : 1.0f);
+    m_bIsMoving = bMoving;
+}
+
+void PlayerController::SetWaiting(bool bWaiting) {
+    if (!m_Animator)
+        return;
+    if (m_Animator->getBool(kIsWaiting) == bWaiting)
+        return;
+    m_Animator->setBool(kIsWaiting, bWaiting);
+    if (m_PetController)
+        m_PetController->SetWaiting(bWaiting);
+    m_Animator->setSpeed(1.0f);
+}
+
+void PlayerController::ResetAnimator() {
+    SetMoving(true);
+    SetWaiting(false);
+    if (m_Animator)
+        m_Animator->Play(kMoveRun, -1, 0.0f);
+    if (m_PetController)
+        m_PetController->ResetAnimator();
+    if (m_Animator)
+        m_Animator->setSpeed(1.0f);
+}
+
+void PlayerController::RegisterConsole(engine::ConsoleRegistry& console) {
+    auto c = console.scope(names::kPlayer);
+    c.readOnly("m_bIsMoving", &m_bIsMoving);
+    c.readOnly("m_iWeaponIndex", &m_iWeaponIndex);
+    c.getter("m_fFrame", [this] {
+        const Player* p = m_PlayerObject ? m_PlayerObject->getComponent<Player>() : nullptr;
+        return p ? p->GetEventFrame() : 0.0f;
+    });
+    c.getter("m_fAnimatorSpeed", [this] { return m_Animator ? m_Animator->speed() : 1.0f; });
+    c.getter("m_strState", [this] { return m_Animator ? m_Animator->currentStateName() : std::string(); });
+    c.operation("SetWeapon", [this](int i) { SetWeapon(i); });
+    c.operation("SetMoving", [this](bool b) { SetMoving(b); });
+    c.operation("SetWaiting", [this](bool b) { SetWaiting(b); });
+    c.operation("ResetAnimator", [this] { ResetAnimator(); });
+}
+
+// ---------------------------------------------------------------- Player
+
+void Player::OnStart() {
+    engine::Scene& s = scene();
+    m_PlayerController = s.Find<PlayerController>(names::kPlayer);
+    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
+    m_BalanceController = s.Find<BalanceController>(names::kBalance);
+    if (auto* animator = object().getComponent<engine::Animator>()) {
+        animator->onEvent("AnimationEvent", [this](float f) { AnimationEvent(f); });
+        animator->onEvent("WalkAnimationEvent", [this](float f) { WalkAnimationEvent(f); });
+    }
+}
+
+void Player::AnimationEvent(float fFrame) {
+    m_fFrame = fFrame;
+    engine::TrailEffect* trail = m_PlayerController ? m_PlayerController->GetWeaponTrail() : nullptr;
+    if (fFrame == 1.0f) {
+        if (trail)
+            trail->emit();
+        if (m_SoundController)
+            m_SoundController->PlaySound(SWING);
+    } else if (trail) {
+        trail->fadeOut(PlayerController::TRAIL_FADE_TIME);
+    }
+}
+
+void Player::WalkAnimationEvent(float fFrame) {
+    (void)fFrame;
+    if (m_BalanceController && m_BalanceController->m_bShowOpening)
+        return;
+    if (m_SoundController)
+        m_SoundController->PlaySound(STEP);
+}
+
+} // namespace hs::battle

@@ -1,0 +1,168 @@
+// Chests: flights, lying, the hop into storage, touch bonus, hurry, pools.
+
+#include "battle_fixture.hpp"
+
+namespace hs::battle::test {
+namespace {
+
+// A rig whose loop is switched off, so each test drives its own chests.
+class ChestTest : public ::testing::Test {
+protected:
+    ChestTest() { rig.battle->setEnabled(false); }
+
+    DropChest& drop(std::uint64_t reward, bool boss = false, bool gold = false) {
+        auto& pool = gold ? *rig.battle->m_DropGoldChestPool : *rig.battle->m_DropChestPool;
+        SceneObject* o = pool.pop();
+        o->setActive(true);
+        DropChest& chest = *o->getComponent<DropChest>();
+        chest.Init(DropChest::DROP_POSITION, reward, boss, gold);
+        return chest;
+    }
+    // Seconds until the chest has paid out, in 1 ms frames.
+    float untilPaid(DropChest& chest) {
+        return static_cast<float>(rig.advanceUntil([&] { return !chest.InPlay(); }, 100000, 0.001f)) * 0.001f;
+    }
+
+    BattleRig rig;
+};
+
+TEST_F(ChestTest, AnOrdinaryChestArcsLiesAndHopsIntoStorage) {
+    rig.balance->data.m_lChests = 0;
+    DropChest& chest = drop(123);
+    EXPECT_GE(chest.m_vTargetPosition.x, DropChest::LAND_MIN_X);
+    EXPECT_LE(chest.m_vTargetPosition.x, DropChest::LAND_MAX_X);
+    EXPECT_GE(chest.m_vTargetPosition.z, DropChest::LAND_MIN_Z);
+    EXPECT_LE(chest.m_vTargetPosition.z, DropChest::LAND_MAX_Z);
+    const Vec3 landing = chest.m_vTargetPosition;
+    float peak = 0.0f;
+    const int flight = rig.advanceUntil(
+        [&] {
+            peak = std::max(peak, chest.object().position().y);
+            return chest.m_bDropped;
+        },
+        2000, 0.001f);
+    EXPECT_NEAR(flight * 0.001f, 1.0f, 0.003f);
+    EXPECT_NEAR(peak, 5.0f, 0.05f);
+    EXPECT_EQ(chest.object().position(), landing);
+    EXPECT_TRUE(chest.m_bDestroy);
+    EXPECT_FLOAT_EQ(chest.m_fDestroyTimer, 3.0f);
+
+    // Lies 2.2 s, then flies 0.8 s to the storage, shrinking to 0.6, with one chest sound.
+    const int lying = rig.advanceUntil([&] { return chest.object().position() != landing; }, 5000, 0.001f);
+    EXPECT_NEAR(lying * 0.001f, 2.2f, 0.003f);
+    EXPECT_EQ(rig.sound->count(CHEST), 1);
+    EXPECT_NEAR(untilPaid(chest), 0.8f, 0.003f);
+    EXPECT_NEAR(chest.m_fTargetScale, DropChest::END_SCALE, 0.01f);
+    EXPECT_EQ(rig.sound->count(CHEST), 1);
+    EXPECT_EQ(rig.balance->data.m_lChests, 123u);
+    EXPECT_FALSE(chest.object().activeSelf());
+    EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
+}
+
+TEST_F(ChestTest, TimingsInAndOutOfTheLairAndWhenHurried) {
+    struct Case {
+        bool lair;
+        bool hurried;
+        float total;
+    };
+    // 1 s flight + lying + 0.8 s flight at speed 1; hurried, every part runs at 1.5 and
+    // the chest lies only 0.8 s.
+    for (const Case c : {Case{false, false, 4.0f}, Case{true, false, 2.5f},
+                         Case{false, true, 1.0f / 1.5f + 0.8f + 0.8f / 1.5f}}) {
+        rig.battle->m_bIsBlackDragonsLair = c.lair;
+        DropChest& chest = drop(5);
+        if (c.hurried)
+            chest.MoveToInventory();
+        EXPECT_NEAR(untilPaid(chest), c.total, 0.005f) << c.lair << c.hurried;
+    }
+}
+
+TEST_F(ChestTest, TouchBonusAmounts) {
+    struct Case {
+        std::uint64_t reward;
+        float transport;
+        bool boss;
+        std::uint64_t bonus;
+    };
+    for (const Case c : {Case{1, 0.0f, false, 1}, Case{1000, 0.0f, false, 200}, Case{1000, 0.0f, true, 1000},
+                         Case{7, 0.0f, false, 1}, Case{1000, 0.03f, false, 230}, Case{0, 0.0f, false, 1}})
+        EXPECT_EQ(DropChest::TouchBonus(c.reward, c.transport, c.boss), c.bonus) << c.reward;
+}
+
+TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
+    rig.balance->data.m_lChests = 0;
+    rig.advanceFor(0.3f); // let the scene settle; no chest yet
+    DropChest& chest = drop(1000, true);
+    rig.advanceFor(0.5f); // halfway through the first flight
+    chest.Select();
+    EXPECT_EQ(chest.m_lBonusReward, 1000u);
+    EXPECT_EQ(chest.m_lReward, 2000u);
+    EXPECT_TRUE(chest.m_bDestroy);
+    EXPECT_FLOAT_EQ(chest.m_fDestroyTimer, 0.8f);
+    EXPECT_FLOAT_EQ(chest.m_fDestroySpeed, 1.5f);
+    EXPECT_EQ(rig.sound->count(CHEST_PICK), 1);
+    ASSERT_EQ(rig.hud->numbers.size(), 1u);
+    EXPECT_TRUE(rig.hud->numbers[0].bonus);
+    EXPECT_NE(rig.hud->numbers[0].text.find("1000"), std::string::npos);
+    EXPECT_EQ(rig.hud->numbers[0].from.z, -2.0f);
+
+    chest.Select();
+    EXPECT_EQ(chest.m_lReward, 2000u);
+    EXPECT_EQ(rig.hud->numbers.size(), 1u);
+    EXPECT_NEAR(untilPaid(chest), 0.8f / 1.5f, 0.003f);
+    EXPECT_EQ(rig.sound->count(CHEST), 0);
+    EXPECT_EQ(rig.balance->data.m_lChests, 2000u);
+    // Picked after it paid out: nothing left, nothing shown.
+    chest.Select();
+    EXPECT_EQ(rig.hud->numbers.size(), 1u);
+    EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
+}
+
+TEST_F(ChestTest, TheStorageLimitHoldsUnlessADropSkillRuns) {
+    rig.balance->data.m_lSellPerSecond = 0; // nothing is sold meanwhile
+    const std::uint64_t capacity = rig.balance->GetCurrentStorageSize();
+    rig.balance->data.m_lChests = capacity - 10;
+    DropChest& a = drop(50);
+    untilPaid(a);
+    EXPECT_EQ(rig.balance->data.m_lChests, capacity);
+    rig.balance->data.m_fSkillTimer[SKILL_DROP_2X - 1] = 10.0f;
+    DropChest& b = drop(50);
+    untilPaid(b);
+    EXPECT_EQ(rig.balance->data.m_lChests, capacity + 50);
+}
+
+TEST_F(ChestTest, APendingResetRemovesEveryChestWithoutReward) {
+    rig.balance->data.m_lChests = 0;
+    DropChest& ordinary = drop(10);
+    DropChest& gold = drop(20, false, true);
+    rig.battle->m_DropGoldChestInstance = &gold;
+    rig.battle->m_bGameReset = true;
+    rig.frame();
+    EXPECT_FALSE(ordinary.InPlay());
+    EXPECT_FALSE(gold.InPlay());
+    EXPECT_EQ(rig.battle->m_DropGoldChestInstance, nullptr);
+    EXPECT_EQ(rig.balance->data.m_lChests, 0u);
+    EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
+    EXPECT_EQ(rig.battle->m_DropGoldChestPool->idleCount(), 5u);
+}
+
+TEST_F(ChestTest, PoolsGrowByTheirBatchWhenEmpty) {
+    auto& pool = *rig.battle->m_DropChestPool;
+    std::vector<SceneObject*> taken;
+    for (int i = 0; i < 51; ++i)
+        taken.push_back(pool.pop());
+    EXPECT_EQ(pool.idleCount(), 49u);
+    EXPECT_NE(taken.back()->getComponent<DropChest>(), nullptr);
+    EXPECT_FALSE(taken.back()->activeSelf());
+    EXPECT_EQ(taken.back()->parent(), &rig.battle->object());
+    EXPECT_EQ(taken.back()->localEulerAngles(), Battle::CHEST_ROTATION);
+
+    auto& gold = *rig.battle->m_DropGoldChestPool;
+    for (int i = 0; i < 6; ++i)
+        gold.pop();
+    EXPECT_EQ(gold.idleCount(), 4u);
+    EXPECT_EQ(gold.pop()->visual, "chest_gold");
+}
+
+} // namespace
+} // namespace hs::battle::test

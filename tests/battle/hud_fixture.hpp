@@ -1,0 +1,150 @@
+#pragma once
+// A small game scene for the battle's view: the real economy on an in-memory store, the
+// hero, pets, effects, maps and HUD from AddBattleView, and fakes under the names of the
+// fight loop, the sound and the script tables. Texts of our own so that expected strings
+// are plain to read. Frames are driven by the test with a seeded random source.
+
+#include "battle/background.hpp"
+#include "battle/battle_services.hpp"
+#include "battle/battle_ui_controller.hpp"
+#include "battle/effect_controller.hpp"
+#include "battle/hud_battle_link.hpp"
+#include "battle/hud_setup.hpp"
+#include "battle/pet.hpp"
+#include "battle/pet_controller.hpp"
+#include "battle/player_controller.hpp"
+#include "data/global_text.hpp"
+#include "data/script_tables.hpp"
+#include "data/script_tool.hpp"
+#include "economy/balance_controller.hpp"
+#include "economy/collaborators.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "platform/log.hpp"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hs::battle::view_test {
+
+// The fight loop as the view sees it; records the pets' calls with the time they came.
+class FakeBattle : public engine::Component, public BattleLink {
+public:
+    void OnUpdate(float dt) override {
+        if (inAttack)
+            fightTime += dt;
+    }
+    bool IsInAttack() const override { return inAttack; }
+    bool IsBlackDragonsLair() const override { return lair; }
+    int GetBlackDragonsLairScore() const override { return score; }
+    float GetBlackDragonsLairTimer() const override { return timer; }
+    void AddPetDamage(float rate) override { damage.push_back({fightTime, rate}); }
+    void AddPetSell(float rate) override { sells.push_back({fightTime, rate}); }
+
+    struct Call {
+        float at;
+        float rate;
+    };
+    bool inAttack = false;
+    bool lair = false;
+    int score = 0;
+    float timer = 0.0f;
+    // Seconds of fighting so far (counted before the pets' update of a frame, since this
+    // object comes first in the scene).
+    float fightTime = 0.0f;
+    std::vector<Call> damage;
+    std::vector<Call> sells;
+};
+
+class FakeSound : public engine::Component, public ::hs::SoundController {
+public:
+    void PlaySound(SOUND e) override { played.push_back(e); }
+    void PlayEventBGM(SOUND e) override { bgm.push_back(e); }
+    void StopSound(SOUND) override {}
+    int count(SOUND e) const {
+        int n = 0;
+        for (SOUND s : played)
+            n += s == e;
+        return n;
+    }
+    std::vector<SOUND> played;
+    std::vector<SOUND> bgm;
+};
+
+// "TextScripts" with only the speech table: "speech <i>" in every language.
+class FakeTextScripts : public engine::Component, public SpeechScript {
+public:
+    FakeTextScripts() {
+        m_SpeechInfoLocale = std::make_unique<std::array<ScriptLocale, MAX_LANGUAGES>>();
+        for (auto& locale : *m_SpeechInfoLocale)
+            for (int i = 0; i < MAX_SPEECHES; ++i)
+                locale.m_SpeechInfo[static_cast<std::size_t>(i)].m_strSpeech = "speech " + std::to_string(i);
+    }
+};
+
+class ViewRig {
+public:
+    explicit ViewRig(std::uint64_t seed = 11) : services(seed), scene(services.services(), 1, "view-test") {
+        platform::log::setMinLevel(platform::LogLevel::Error);
+        ScriptTool::ResetForTesting();
+        auto& global = GlobalText::Instance();
+        global.Reset();
+        global.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
+        (*global.m_TextLocale)[ENGLISH].m_Texts = {{1, "{0}/{1}"},    {2, " / sec"}, {3, " days"},
+                                                   {4, " chests"},    {5, " chest"}, {9, "Bonus {0}"},
+                                                   {108, "Floor {0}"}};
+        (*global.m_TextLocale)[KOREAN].m_Texts = {{1, "{0}/{1}"}, {2, "/s"},        {3, "d"},     {4, "k"},
+                                                  {5, "{0}T"},    {9, "Bonus {0}"}, {108, "F{0}"}};
+
+        battle = &scene.createObject(names::kBattle).addComponent<FakeBattle>();
+        BalanceServices economy;
+        economy.store = &services.prefs;
+        economy.clock = &services.clock;
+        economy.random = &services.random;
+        economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
+        balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
+        sound = &scene.createObject(names::kSound).addComponent<FakeSound>();
+        speeches = &scene.createObject("TextScripts").addComponent<FakeTextScripts>();
+        mainUI = &scene.createObject("MainUI", &scene.uiRoot());
+        AddBattleView(scene);
+        scene.runSetUp();
+
+        ScriptTool::m_iLanguage = ENGLISH;
+        balance->m_bShowOpening = false;
+        player = scene.Find<PlayerController>(names::kPlayer);
+        pets = scene.Find<PetController>(names::kPet);
+        effects = scene.Find<EffectController>(names::kEffects);
+        background = scene.Find<Background>(names::kBackground);
+        hud = scene.Find<BattleUIController>(names::kBattleUI);
+    }
+    ~ViewRig() {
+        GlobalText::Instance().Reset();
+        ScriptTool::ResetForTesting();
+        platform::log::setMinLevel(platform::LogLevel::Info);
+    }
+
+    void frame(float dt) { scene.Frame(dt); }
+    void advance(float seconds, float dt) {
+        const int n = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < n; ++i)
+            frame(dt);
+    }
+
+    engine::HeadlessServices services;
+    engine::Scene scene;
+    FakeBattle* battle = nullptr;
+    BalanceController* balance = nullptr;
+    FakeSound* sound = nullptr;
+    FakeTextScripts* speeches = nullptr;
+    engine::SceneObject* mainUI = nullptr;
+    PlayerController* player = nullptr;
+    PetController* pets = nullptr;
+    EffectController* effects = nullptr;
+    Background* background = nullptr;
+    BattleUIController* hud = nullptr;
+};
+
+} // namespace hs::battle::view_test

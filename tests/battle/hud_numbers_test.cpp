@@ -1,0 +1,107 @@
+// Floating numbers: pools per style, their batch growth, their flight and their second of life.
+
+#include "battle/floating_number.hpp"
+#include "battle/hud_fixture.hpp"
+#include "engine/tween.hpp"
+
+namespace hs::battle::view_test {
+namespace {
+
+using BUI = BattleUIController;
+
+struct PoolCase {
+    const char* name;
+    bool critical, bonus, pet, offline;
+    std::int16_t batch;
+};
+
+class HudNumbers : public ::testing::TestWithParam<PoolCase> {};
+
+TEST_P(HudNumbers, ComeFromTheirPoolWhichGrowsByItsBatchAndTakesThemBackAfterOneSecond) {
+    const PoolCase c = GetParam();
+    ViewRig rig;
+    BUI::NumberPool* pool = rig.hud->PoolOf(BUI::StyleOf(c.critical, c.bonus, c.pet, c.offline));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->idleCount(), static_cast<std::size_t>(c.batch));
+
+    // One more than the batch: the pool makes another batch for the last one.
+    std::vector<engine::SceneObject*> shown;
+    for (int i = 0; i <= c.batch; ++i) {
+        rig.hud->ShowDamage({0, 0, 0}, {0, 100, 0}, "7", c.critical, c.bonus, c.pet, c.offline);
+        shown.push_back(rig.hud->m_DamageList.back().m_GameObject);
+        EXPECT_TRUE(shown.back()->activeSelf());
+        EXPECT_EQ(shown.back()->parent(), rig.mainUI);
+    }
+    EXPECT_EQ(pool->idleCount(), static_cast<std::size_t>(c.batch - 1));
+    EXPECT_EQ(rig.hud->m_DamageList.size(), static_cast<std::size_t>(c.batch + 1));
+
+    rig.advance(0.75f, 0.25f);
+    EXPECT_EQ(rig.hud->m_DamageList.size(), static_cast<std::size_t>(c.batch + 1));
+    rig.frame(0.25f);
+    EXPECT_TRUE(rig.hud->m_DamageList.empty());
+    EXPECT_EQ(pool->idleCount(), static_cast<std::size_t>(2 * c.batch));
+    for (engine::SceneObject* o : shown)
+        EXPECT_FALSE(o->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, HudNumbers,
+                         ::testing::Values(PoolCase{"Normal", false, false, false, false, 5},
+                                           PoolCase{"Critical", true, false, false, false, 2},
+                                           // A bonus wins over every other flag.
+                                           PoolCase{"Bonus", true, true, true, true, 10},
+                                           PoolCase{"Pet", false, false, true, false, 5},
+                                           PoolCase{"OfflineGold", false, false, false, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HudNumbersShow, TextFlightAndTweensOfANumber) {
+    ViewRig rig;
+    rig.hud->ShowDamage({-460, 410, 0}, {-460, 500, 0}, "1,234", false, false, false, true);
+    const auto& info = rig.hud->m_DamageList.back();
+    EXPECT_TRUE(info.m_bOfflineGold);
+    EXPECT_EQ(info.m_fLifeTime, 1.0f);
+    auto* number = info.m_GameObject->getComponent<FloatingNumber>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->m_Label->text, "1,234");
+    EXPECT_EQ(number->m_TweenPosition->from, (Vec3{-460, 410, 0}));
+    EXPECT_EQ(number->m_TweenPosition->to, (Vec3{-460, 500, 0}));
+    EXPECT_TRUE(number->m_TweenPosition->isPlaying());
+    EXPECT_TRUE(number->m_TweenAlpha->isPlaying());
+    EXPECT_TRUE(number->m_TweenScale->isPlaying());
+    EXPECT_EQ(info.m_GameObject->localPosition(), (Vec3{-460, 410, 0}));
+    rig.frame(0.3f);
+    EXPECT_GT(info.m_GameObject->localPosition().y, 410.0f);
+}
+
+TEST(HudNumbersShow, StrikesFallTowardTheGaugeAndPetNumbersRiseToWhereStrikesStart) {
+    ViewRig rig;
+    rig.hud->ShowHPGauge({0, 2.0f, 0}); // gauge at y 630
+    rig.hud->ShowDamage(std::int64_t{1}, false, false);
+    rig.hud->ShowDamage(std::int64_t{250}, true, false);
+    rig.hud->ShowDamage(std::int64_t{90}, false, true);
+    ASSERT_EQ(rig.hud->m_DamageList.size(), 3u);
+    auto number = [&rig](std::size_t i) {
+        return rig.hud->m_DamageList[i].m_GameObject->getComponent<FloatingNumber>();
+    };
+    const Vec3 a{97, 515, 0}, b{97, 615, 0};
+    EXPECT_EQ(number(0)->m_TweenPosition->from, a);
+    EXPECT_EQ(number(0)->m_TweenPosition->to, b);
+    EXPECT_EQ(number(0)->m_Label->text, "1 chest");
+    EXPECT_TRUE(rig.hud->m_DamageList[1].m_bIsCritical);
+    EXPECT_EQ(number(1)->m_TweenPosition->from, a);
+    EXPECT_EQ(number(1)->m_Label->text, "250 chests");
+    EXPECT_TRUE(rig.hud->m_DamageList[2].m_bByPet);
+    EXPECT_EQ(number(2)->m_TweenPosition->from, (Vec3{97, 400, 0}));
+    EXPECT_EQ(number(2)->m_TweenPosition->to, a);
+}
+
+TEST(HudNumbersShow, TheTowerViewDropsNumbers) {
+    ViewRig rig;
+    rig.balance->m_eViewMode = VIEW_TOWER;
+    rig.hud->ShowDamage(std::int64_t{5}, false, false);
+    rig.hud->ShowDamage({0, 0, 0}, {0, 1, 0}, "Bonus 3", false, true, false, false);
+    EXPECT_TRUE(rig.hud->m_DamageList.empty());
+    EXPECT_EQ(rig.hud->m_DamagePool->idleCount(), 5u);
+}
+
+} // namespace
+} // namespace hs::battle::view_test
