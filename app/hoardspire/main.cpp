@@ -57,8 +57,9 @@ int run(const std::vector<std::string>& args) {
         assetsOverride = options.assetsDir;
     const auto root = hs::desktop::findAssetsRoot(args.empty() ? "" : args[0], assetsOverride);
     if (!root) {
-        std::cerr << "hoardspire: the game's asset folder was not found (it holds settings.ini); give it with "
-                     "--assets-dir DIR\n";
+        std::cerr
+            << "hoardspire: the game's asset folder was not found (it holds settings.ini); give it with "
+               "--assets-dir DIR\n";
         return 2;
     }
     hs::desktop::FileTextAssets assets(*root);
@@ -72,8 +73,8 @@ int run(const std::vector<std::string>& args) {
     std::filesystem::path dataDir;
     try {
         settings = hs::platform::Settings::parse(*settingsText, assets.describe("settings.ini"));
-        dataDir = hs::desktop::prepareDataDir(options.dataDir.empty() ? std::nullopt
-                                                                      : std::optional<std::string>(options.dataDir));
+        dataDir = hs::desktop::prepareDataDir(
+            options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
         prefs = std::make_unique<hs::desktop::SqlitePrefsStore>(hs::desktop::storeFilePath(dataDir));
     } catch (const std::exception& e) {
         std::cerr << "hoardspire: " << e.what() << "\n";
@@ -131,4 +132,6 @@ int run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) {
+    return run(std::vector<std::string>(argv, argv + argc));
+}

@@ -3,7 +3,6 @@
 #include "platform/log.hpp"
 
 #include <SDL_image.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -21,8 +20,8 @@ bool isArtChar(char c) {
 std::string_view attribute(std::string_view tag, std::string_view name) {
     std::size_t pos = 0;
     while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-        const bool startsWord = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
-                                            tag[pos - 1] == '\r');
+        const bool startsWord = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\n' ||
+                                            tag[pos - 1] == '\t' || tag[pos - 1] == '\r');
         std::size_t p = pos + name.size();
         while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t'))
             ++p;
@@ -57,10 +56,35 @@ std::optional<float> number(std::string_view text) {
     return v;
 }
 
+// True when every pixel of a 32-bit surface is fully opaque.
+bool isOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0)
+        return s->format->Amask == 0;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    return opaque;
+}
+
 // Scale buckets: quarter octaves, rounded up so a texture is never stretched up by more
 // than a fifth.
-int bucketOf(float scale) { return static_cast<int>(std::ceil(std::log2(std::max(scale, 1.0f / 64.0f)) * 4.0f)); }
-float scaleOfBucket(int bucket) { return std::exp2(static_cast<float>(bucket) / 4.0f); }
+int bucketOf(float scale) {
+    return static_cast<int>(std::ceil(std::log2(std::max(scale, 1.0f / 64.0f)) * 4.0f));
+}
+float scaleOfBucket(int bucket) {
+    return std::exp2(static_cast<float>(bucket) / 4.0f);
+}
 
 } // namespace
 
@@ -136,9 +160,9 @@ ArtCache::~ArtCache() {
 }
 
 void ArtCache::clear() {
-    for (auto& [key, texture] : m_textures)
-        if (texture != nullptr)
-            SDL_DestroyTexture(texture);
+    for (auto& [key, entry] : m_textures)
+        if (entry.texture != nullptr)
+            SDL_DestroyTexture(entry.texture);
     m_textures.clear();
 }
 
@@ -169,7 +193,9 @@ const ArtCache::Source& ArtCache::source(std::string_view file) {
     return m_sources.emplace(std::string(file), std::move(src)).first->second;
 }
 
-bool ArtCache::exists(std::string_view file) { return source(file).ok; }
+bool ArtCache::exists(std::string_view file) {
+    return source(file).ok;
+}
 
 std::optional<ArtInfo> ArtCache::info(std::string_view file) {
     const Source& src = source(file);
@@ -207,41 +233,42 @@ SDL_Texture* ArtCache::placeholder() {
 ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
     const Source& src = source(file);
     if (!src.ok)
-        return {placeholder(), ArtInfo{{100.0f, 100.0f}, std::nullopt, std::nullopt}, true};
-    const int bucket = bucketOf(pixelScale);
-    const auto key = std::make_tuple(std::string(file), bucket);
-    if (auto it = m_textures.find(key); it != m_textures.end()) {
-        if (it->second == nullptr)
-            return {placeholder(), src.info, true}; // failed before; do not retry every frame
-        return {it->second, src.info, false};
-    }
-
-    const float scale = scaleOfBucket(bucket);
+        return {placeholder(), ArtInfo{{100.0f, 100.0f}, std::nullopt, std::nullopt}, true, true};
+    const float scale = m_exact ? std::max(pixelScale, 1.0f / 64.0f) : scaleOfBucket(bucketOf(pixelScale));
     // Very large requests (a zoom tween on a full-screen picture) are capped; drawing then
     // stretches the capped texture a little instead of allocating hundreds of megabytes.
     const float cap = std::min(1.0f, 4096.0f / std::max(src.info.size.x * scale, src.info.size.y * scale));
-    const int w = std::max(1, static_cast<int>(std::ceil(src.info.size.x * scale * cap)));
-    const int h = std::max(1, static_cast<int>(std::ceil(src.info.size.y * scale * cap)));
+    const int w = std::max(1, static_cast<int>(std::lround(src.info.size.x * scale * cap)));
+    const int h = std::max(1, static_cast<int>(std::lround(src.info.size.y * scale * cap)));
+    const auto key = std::make_tuple(std::string(file), w, h);
+    if (auto it = m_textures.find(key); it != m_textures.end()) {
+        if (it->second.texture == nullptr)
+            return {placeholder(), src.info, true, true}; // failed before; do not retry every frame
+        return {it->second.texture, src.info, false, it->second.opaque};
+    }
+
     SDL_RWops* rw = SDL_RWFromConstMem(src.text.data(), static_cast<int>(src.text.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw != nullptr)
         SDL_RWclose(rw);
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (surface != nullptr) {
+        opaque = isOpaque(surface);
         texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         SDL_FreeSurface(surface);
     }
     if (texture == nullptr) {
         if (m_missing.emplace(file).second)
-            platform::log::warning("art: cannot rasterize '" + std::string(file) + ".svg': " + SDL_GetError() +
-                                   "; drawing a placeholder");
-        m_textures.emplace(key, nullptr);
-        return {placeholder(), src.info, true};
+            platform::log::warning("art: cannot rasterize '" + std::string(file) +
+                                   ".svg': " + SDL_GetError() + "; drawing a placeholder");
+        m_textures.emplace(key, Texture{});
+        return {placeholder(), src.info, true, true};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    m_textures.emplace(key, texture);
-    return {texture, src.info, false};
+    m_textures.emplace(key, Texture{texture, opaque});
+    return {texture, src.info, false, opaque};
 }
 
 } // namespace hs::sdl

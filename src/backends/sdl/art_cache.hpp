@@ -6,7 +6,6 @@
 #include "platform/math.hpp"
 
 #include <SDL.h>
-
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -49,6 +48,7 @@ public:
         SDL_Texture* texture = nullptr; // null only when even the placeholder cannot be made
         ArtInfo info;                   // authored size in virtual pixels, anchor, slices
         bool missing = false;
+        bool opaque = false; // no transparent pixel: may be copied without blending
     };
 
     // The picture of an art file ("ui/GUI_icon_gold") rasterized for drawing at
@@ -58,6 +58,11 @@ public:
     // Authored size and attributes only (reads the file once); nothing when it is missing.
     std::optional<ArtInfo> info(std::string_view file);
     bool exists(std::string_view file);
+
+    // Exact sizes rasterize every picture at the very size asked for instead of a few
+    // buckets: right for single pictures drawn in software, where copying a texture that needs
+    // no scaling is many times faster than stretching one.
+    void setExactSizes(bool exact) { m_exact = exact; }
 
     // Drops every texture (the window's scale changed, or the renderer is going away).
     void clear();
@@ -76,9 +81,14 @@ private:
     SDL_Renderer* m_renderer;
     std::filesystem::path m_root;
     std::map<std::string, Source, std::less<>> m_sources;
-    std::map<std::tuple<std::string, int>, SDL_Texture*> m_textures;
+    struct Texture {
+        SDL_Texture* texture = nullptr; // null: rasterizing failed, do not try again
+        bool opaque = false;
+    };
+    std::map<std::tuple<std::string, int, int>, Texture> m_textures;
     std::set<std::string, std::less<>> m_missing;
     SDL_Texture* m_placeholder = nullptr;
+    bool m_exact = false;
 };
 
 } // namespace hs::sdl

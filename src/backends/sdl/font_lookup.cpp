@@ -1,8 +1,8 @@
 #include "backends/sdl/font_lookup.hpp"
 
 #include <fontconfig/fontconfig.h>
-
 #include <memory>
+#include <vector>
 
 namespace hs::sdl {
 
@@ -61,6 +61,19 @@ bool covers(FcPattern* font, const FcChar8* lang) {
     return r == FcLangDifferentTerritory && std::string_view(reinterpret_cast<const char*>(lang)) == "en";
 }
 
+std::vector<const char*> preferredFamilies(int language) {
+    switch (language) {
+    case 0:
+        return {"Noto Sans CJK KR"};
+    case 2:
+        return {"Noto Sans CJK JP"};
+    case 3:
+        return {"Noto Sans CJK TC"};
+    default:
+        return {"Noto Sans", "Noto Sans CJK KR"};
+    }
+}
+
 } // namespace
 
 std::optional<FontFace> findFontFace(int language, bool bold) {
@@ -73,6 +86,11 @@ std::optional<FontFace> findFontFace(int language, bool bold) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern)
         return std::nullopt;
+    // The game's look is Noto: the CJK face of the language, and for English Noto's Latin
+    // (the CJK collection has the same Latin letters), so that every language reads alike.
+    // Other machines get what fontconfig thinks best for the language.
+    for (const char* family : preferredFamilies(language))
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, lang);
@@ -104,8 +122,12 @@ std::optional<FontFace> findFontFace(int language, bool bold) {
 } // namespace hs::sdl
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps a little memory from FcInit for the life of the process and frees it
-// only in FcFini, which nothing may call while fonts could still be looked up. Without
-// this, every sanitized program that draws text would fail at exit on fontconfig's leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Memory the system libraries keep for the life of the process: fontconfig's from FcInit
+// (freed only by FcFini, which nothing may call while fonts could still be looked up) and
+// D-Bus's from SDL's screen-saver inhibition. Without this, every sanitized program that
+// draws text or opens a window would fail at exit on leaks that are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
+}
 #endif

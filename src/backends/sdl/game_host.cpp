@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -51,7 +50,8 @@ void setIcon(SDL_Window* window, const std::filesystem::path& artRoot) {
 bool savePicture(SDL_Renderer* renderer, const std::string& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        std::cerr << "hoardspire: cannot read the window's size for the screenshot: " << SDL_GetError() << "\n";
+        std::cerr << "hoardspire: cannot read the window's size for the screenshot: " << SDL_GetError()
+                  << "\n";
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -100,6 +100,8 @@ int GameHost::runOffscreenScreenshot(const std::string& file, float after, int f
 int GameHost::runWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The first click on the window is a click in the game, not only a focus change.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "hoardspire: cannot open the display: " << SDL_GetError()
                   << "\nUse --screenshot FILE for a picture without a display, or hoardspire-console.\n";
@@ -147,6 +149,7 @@ int GameHost::runWindow(const WindowOptions& options) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0.0;
+        long frames = 0;
         bool running = true;
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -170,10 +173,12 @@ int GameHost::runWindow(const WindowOptions& options) {
                 break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = std::min(kMaxFrameTime, static_cast<float>(static_cast<double>(now - last) / frequency));
+            const float dt =
+                std::min(kMaxFrameTime, static_cast<float>(static_cast<double>(now - last) / frequency));
             last = now;
             elapsed += dt;
             m_manager.Frame(dt, dt);
+            ++frames;
             if (m_manager.currentScene() != lastScene) {
                 lastScene = m_manager.currentScene();
                 input.sceneChanged();
@@ -185,7 +190,7 @@ int GameHost::runWindow(const WindowOptions& options) {
                     exitCode = 1;
                 else
                     std::cout << "hoardspire: wrote " << options.screenshot << " (scene "
-                              << m_manager.currentSceneIndex() << ")\n";
+                              << m_manager.currentSceneIndex() << ", " << frames << " frames)\n";
                 running = false;
             }
             SDL_RenderPresent(renderer.get());
@@ -199,7 +204,9 @@ int GameHost::runWindow(const WindowOptions& options) {
     }
     renderer.reset();
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The video subsystem stays up until the process ends: quitting it unloads the X11 and
+    // GL driver libraries SDL opened, and what they keep for the process then shows up as
+    // leaks in sanitized builds, hiding real ones.
     return exitCode;
 }
 

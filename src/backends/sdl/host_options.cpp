@@ -13,9 +13,10 @@ int parseLanguage(const std::string& v) {
     static const struct {
         const char* name;
         int value;
-    } names[] = {{"0", 0},        {"1", 1},          {"2", 2},       {"3", 3},        {"kor", 0},       {"eng", 1},
-                 {"jpn", 2},      {"twn", 3},        {"korean", 0},  {"english", 1},  {"japanese", 2},  {"tchinese", 3},
-                 {"Korean", 0},   {"English", 1},    {"Japanese", 2}, {"TChinese", 3}};
+    } names[] = {{"0", 0},      {"1", 1},       {"2", 2},        {"3", 3},
+                 {"kor", 0},    {"eng", 1},     {"jpn", 2},      {"twn", 3},
+                 {"korean", 0}, {"english", 1}, {"japanese", 2}, {"tchinese", 3},
+                 {"Korean", 0}, {"English", 1}, {"Japanese", 2}, {"TChinese", 3}};
     for (const auto& n : names)
         if (v == n.name)
             return n.value;

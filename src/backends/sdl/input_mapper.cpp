@@ -53,8 +53,8 @@ void InputMapper::sceneChanged() {
     m_fingers.clear();
 }
 
-void InputMapper::touch(engine::SceneManager& manager, const Letterbox& box, int finger, engine::TouchPhase phase,
-                        Vec2 window) {
+void InputMapper::touch(engine::SceneManager& manager, const Letterbox& box, int finger,
+                        engine::TouchPhase phase, Vec2 window) {
     if (finger > 4)
         return;
     manager.input().touches.push_back({finger, phase, toScreen(box, window)});
@@ -112,18 +112,22 @@ void InputMapper::typeText(engine::Scene& scene, const char* text, bool backspac
     field->setText(std::move(value));
 }
 
-void InputMapper::handle(const SDL_Event& e, engine::SceneManager& manager, const Letterbox& box, float rx, float ry) {
+void InputMapper::handle(const SDL_Event& e, engine::SceneManager& manager, const Letterbox& box, float rx,
+                         float ry) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
-            pointer(manager, box, {static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry}, kDown);
+            pointer(manager, box, {static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry},
+                    kDown);
         break;
     case SDL_MOUSEMOTION:
-        pointer(manager, box, {static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry}, kMove);
+        pointer(manager, box, {static_cast<float>(e.motion.x) * rx, static_cast<float>(e.motion.y) * ry},
+                kMove);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
-            pointer(manager, box, {static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry}, kUp);
+            pointer(manager, box, {static_cast<float>(e.button.x) * rx, static_cast<float>(e.button.y) * ry},
+                    kUp);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

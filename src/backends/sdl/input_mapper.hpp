@@ -8,7 +8,6 @@
 #include "engine/scene_manager.hpp"
 
 #include <SDL.h>
-
 #include <map>
 
 namespace hs::sdl {
@@ -16,8 +15,8 @@ namespace hs::sdl {
 class InputMapper {
 public:
     // pixelRatio: renderer output pixels per window coordinate (2 on a HiDPI screen).
-    void handle(const SDL_Event& event, engine::SceneManager& manager, const Letterbox& box, float pixelRatioX,
-                float pixelRatioY);
+    void handle(const SDL_Event& event, engine::SceneManager& manager, const Letterbox& box,
+                float pixelRatioX, float pixelRatioY);
     // Forgets a press when the scene it belongs to has gone.
     void sceneChanged();
 

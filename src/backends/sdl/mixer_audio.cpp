@@ -4,10 +4,10 @@
 #include "platform/log.hpp"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace hs::sdl {
@@ -50,6 +50,22 @@ std::vector<std::uint8_t> wavImage(const std::vector<float>& samples, int rate) 
     return out;
 }
 
+// Whether a sound system could be there at all. Asking SDL's drivers when there is none
+// makes ALSA print pages of errors on standard error, so the game goes straight to the dummy
+// driver instead. A driver the user names in SDL_AUDIODRIVER is always tried.
+bool soundSystemLikely() {
+    if (SDL_getenv("SDL_AUDIODRIVER") != nullptr || SDL_getenv("PULSE_SERVER") != nullptr)
+        return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec))
+        return true;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec))
+                return true;
+    return false;
+}
+
 bool openMixer() {
     return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
 }
@@ -65,6 +81,10 @@ std::string_view synthNameForClip(std::string_view clip) {
 }
 
 MixerAudio::MixerAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !soundSystemLikely()) {
+        platform::log::info("audio: no sound system here; continuing silently with the dummy driver");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             platform::log::warning(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
@@ -129,7 +149,8 @@ Mix_Chunk* MixerAudio::chunk(std::string_view clip) {
         SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
         c = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (c == nullptr)
-            platform::log::warning("audio: cannot load the sound '" + std::string(name) + "': " + Mix_GetError());
+            platform::log::warning("audio: cannot load the sound '" + std::string(name) +
+                                   "': " + Mix_GetError());
     }
     m_chunks.emplace(std::string(name), c);
     return c;
@@ -149,7 +170,9 @@ MixerAudio::Voice& MixerAudio::voiceOf(std::uint64_t voice) {
 
 void MixerAudio::applyVolume(const Voice& v) const {
     if (v.channel >= 0)
-        Mix_Volume(v.channel, v.muted ? 0 : static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix_Volume(
+            v.channel,
+            v.muted ? 0 : static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudio::play(std::uint64_t voice, std::string_view clip, bool loop, float volume) {

@@ -6,7 +6,6 @@
 #include "engine/services.hpp"
 
 #include <SDL_mixer.h>
-
 #include <cstdint>
 #include <map>
 #include <set>

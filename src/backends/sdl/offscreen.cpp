@@ -14,14 +14,16 @@ std::filesystem::path artRootOf(const engine::Scene& scene) {
     return {};
 }
 
-SDL_Surface* renderOffscreen(const engine::Scene& scene, const OffscreenOptions& options, std::string& error) {
+SDL_Surface* renderOffscreen(const engine::Scene& scene, const OffscreenOptions& options,
+                             std::string& error) {
     if (options.width <= 0 || options.height <= 0 || options.width > 8192 || options.height > 8192) {
         error = "picture size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                 " is not between 1x1 and 8192x8192";
         return nullptr;
     }
     std::filesystem::path art = options.artRoot.empty() ? artRootOf(scene) : options.artRoot;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         error = std::string("cannot make a picture surface: ") + SDL_GetError();
         return nullptr;

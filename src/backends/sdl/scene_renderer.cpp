@@ -18,8 +18,12 @@ using platform::Colour;
 using platform::Vec2;
 using platform::Vec3;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color toColor(Colour c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color toColor(Colour c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
 // Decodes one UTF-8 code point at i (advancing i); invalid bytes read as U+FFFD.
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
@@ -58,7 +62,8 @@ int languageForText(std::string_view utf8, int current) {
     bool han = false;
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = nextCodePoint(utf8, i);
-        if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F))
+        if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) ||
+            (cp >= 0x3130 && cp <= 0x318F))
             return 0;
         if (cp >= 0x3040 && cp <= 0x30FF)
             return 2;
@@ -81,7 +86,48 @@ int languageFromLocalization(std::string_view name) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artRoot, FontLibrary& fonts)
-    : m_renderer(renderer), m_art(renderer, std::move(artRoot)), m_text(renderer, fonts) {}
+    : m_renderer(renderer), m_art(renderer, std::move(artRoot)), m_text(renderer, fonts) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        m_software = true;
+        m_art.setExactSizes(true);
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+    clearComposites();
+}
+
+void SceneRenderer::clearComposites() {
+    for (auto& [key, texture] : m_composites)
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+    m_composites.clear();
+}
+
+void SceneRenderer::drawPlaceholder(const SDL_FRect& dst, float alpha) {
+    // Magenta and black checks in a white frame, filled rather than stretched from a texture
+    // so that even a placeholder the size of the screen costs next to nothing.
+    const SDL_FRect r{std::floor(dst.x), std::floor(dst.y), std::ceil(dst.w), std::ceil(dst.h)};
+    const float frame = std::clamp(std::min(r.w, r.h) / 16.0f, 1.0f, 6.0f);
+    SDL_SetRenderDrawBlendMode(m_renderer, alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, byte(alpha));
+    SDL_RenderFillRectF(m_renderer, &r);
+    const SDL_FRect inner{r.x + frame, r.y + frame, r.w - 2 * frame, r.h - 2 * frame};
+    if (inner.w <= 0 || inner.h <= 0)
+        return;
+    const float cw = inner.w / 4.0f, ch = inner.h / 4.0f;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            if ((x + y) % 2 == 0)
+                SDL_SetRenderDrawColor(m_renderer, 255, 0, 200, byte(alpha));
+            else
+                SDL_SetRenderDrawColor(m_renderer, 20, 0, 20, byte(alpha));
+            const SDL_FRect c{inner.x + cw * static_cast<float>(x), inner.y + ch * static_cast<float>(y), cw,
+                              ch};
+            SDL_RenderFillRectF(m_renderer, &c);
+        }
+}
 
 SDL_FRect SceneRenderer::windowRect(float left, float bottom, float right, float top) const {
     const Vec2 a = m_box.uiToWindow({left, top});
@@ -93,6 +139,7 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
     m_box = box;
     if (std::fabs(box.scale - m_lastScale) > 1e-4f) {
         // Textures rasterized for the old window size would only pile up.
+        clearComposites();
         m_art.clear();
         m_text.clear();
         m_lastScale = box.scale;
@@ -106,9 +153,9 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
     SDL_SetRenderDrawColor(m_renderer, 9, 12, 26, 255); // the bars beside the UI root
     SDL_RenderClear(m_renderer);
 
-    const SDL_Rect viewport{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
-                            static_cast<int>(std::ceil(box.viewportWidth())),
-                            static_cast<int>(std::ceil(box.viewportHeight()))};
+    const SDL_Rect viewport{
+        static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
+        static_cast<int>(std::ceil(box.viewportWidth())), static_cast<int>(std::ceil(box.viewportHeight()))};
     SDL_SetRenderDrawColor(m_renderer, 20, 26, 51, 255);
     SDL_RenderFillRect(m_renderer, &viewport);
     SDL_RenderSetClipRect(m_renderer, &viewport);
@@ -132,46 +179,37 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
 void SceneRenderer::drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill,
                                 SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip,
                                 SDL_BlendMode blend) {
-    if (art.texture == nullptr || alpha <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f)
+    if (byte(alpha) == 0 || dst.w <= 0.0f || dst.h <= 0.0f)
+        return; // nothing would show; a fade at its end costs nothing
+    if (art.missing) {
+        if (blend != SDL_BLENDMODE_ADD) // a hit flash on a placeholder would only hide it
+            drawPlaceholder(dst, alpha);
+        return;
+    }
+    if (art.texture == nullptr)
         return;
     SDL_Texture* t = art.texture;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    // An opaque picture drawn at full strength needs no blending; in the software renderer
+    // that makes a full-screen picture several times cheaper.
+    if (blend == SDL_BLENDMODE_BLEND && art.opaque && alpha >= 1.0f)
+        blend = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, byte(alpha));
 
-    if (art.info.slice && !art.missing && std::fabs(angle) < 0.01 && fill >= 1.0f) {
-        // Nine patches: corners at their authored size, edges and middle stretched.
-        const platform::Vec4 s = *art.info.slice;
-        const float tx = static_cast<float>(tw) / art.info.size.x;
-        const float ty = static_cast<float>(th) / art.info.size.y;
-        float dl = s.x * pixelScale, dt = s.y * pixelScale, dr = s.z * pixelScale, db = s.w * pixelScale;
-        if (dl + dr > dst.w) {
-            const float k = dst.w / (dl + dr);
-            dl *= k;
-            dr *= k;
-        }
-        if (dt + db > dst.h) {
-            const float k = dst.h / (dt + db);
-            dt *= k;
-            db *= k;
-        }
-        const int sx[4] = {0, static_cast<int>(std::lround(s.x * tx)), tw - static_cast<int>(std::lround(s.z * tx)), tw};
-        const int sy[4] = {0, static_cast<int>(std::lround(s.y * ty)), th - static_cast<int>(std::lround(s.w * ty)), th};
-        const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-        const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                const SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
-                const SDL_FRect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
-                if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0)
-                    SDL_RenderCopyF(m_renderer, t, &src, &d);
-            }
+    if (art.info.slice && std::fabs(angle) < 0.01 && fill >= 1.0f) {
+        drawNineSlice(art, t, tw, th, dst, pixelScale, blend);
         return;
     }
     SDL_Rect src{0, 0, tw, th};
     SDL_FRect d = dst;
+    if (m_software && fill >= 1.0f && std::fabs(d.w - static_cast<float>(tw)) <= 1.01f &&
+        std::fabs(d.h - static_cast<float>(th)) <= 1.01f) {
+        // Rasterized for this very size: land on whole pixels so the copy needs no stretching.
+        d = {std::round(d.x), std::round(d.y), static_cast<float>(tw), static_cast<float>(th)};
+    }
     if (fill < 1.0f) {
         const float f = std::max(0.0f, fill);
         src.w = static_cast<int>(std::lround(static_cast<float>(tw) * f));
@@ -179,7 +217,106 @@ void SceneRenderer::drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, 
         if (src.w <= 0 || d.w <= 0.0f)
             return;
     }
-    SDL_RenderCopyExF(m_renderer, t, &src, &d, angle, nullptr, flip);
+    // The plain copy is clipped before scaling; the rotating one (in the software renderer)
+    // first scales the whole picture, which is slow for anything large.
+    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(m_renderer, t, &src, &d);
+    else
+        SDL_RenderCopyExF(m_renderer, t, &src, &d, angle, nullptr, flip);
+}
+
+void SceneRenderer::drawNineSlice(const ArtCache::Art& art, SDL_Texture* t, int tw, int th,
+                                  const SDL_FRect& dst, float pixelScale, SDL_BlendMode blend) {
+    // Nine patches: corners at their authored size, edges and middle stretched. In software
+    // the patches are put together once per size and then copied whole: stretching blended
+    // patches every frame is the slowest thing the software renderer does.
+    SDL_FRect target = dst;
+    SDL_Texture* composite = nullptr;
+    if (m_software) {
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        const auto key = std::make_tuple(static_cast<const void*>(t), w, h);
+        auto it = m_composites.find(key);
+        if (it == m_composites.end()) {
+            SDL_Texture* c =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (c != nullptr) {
+                SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+                SDL_Rect clip{};
+                const bool clipped = SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE;
+                if (clipped)
+                    SDL_RenderGetClipRect(m_renderer, &clip);
+                SDL_SetRenderTarget(m_renderer, c);
+                SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+                SDL_RenderClear(m_renderer);
+                const Uint8 alphaMod = [&] {
+                    Uint8 a = 255;
+                    SDL_GetTextureAlphaMod(t, &a);
+                    return a;
+                }();
+                Uint8 r = 255, g = 255, b = 255;
+                SDL_GetTextureColorMod(t, &r, &g, &b);
+                SDL_SetTextureColorMod(t, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t, 255);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                drawNineSlicePatches(art, t, tw, th, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                                     pixelScale);
+                SDL_SetTextureColorMod(t, r, g, b);
+                SDL_SetTextureAlphaMod(t, alphaMod);
+                SDL_SetTextureBlendMode(t, blend);
+                SDL_SetRenderTarget(m_renderer, previous);
+                if (clipped)
+                    SDL_RenderSetClipRect(m_renderer, &clip);
+                SDL_SetTextureBlendMode(c, SDL_BLENDMODE_BLEND);
+            }
+            it = m_composites.emplace(key, c).first;
+        }
+        composite = it->second;
+        target = {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (composite == nullptr) {
+        drawNineSlicePatches(art, t, tw, th, dst, pixelScale);
+        return;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    SDL_SetTextureColorMod(composite, r, g, b);
+    SDL_SetTextureAlphaMod(composite, a);
+    SDL_SetTextureBlendMode(composite, blend);
+    SDL_RenderCopyF(m_renderer, composite, nullptr, &target);
+}
+
+void SceneRenderer::drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* t, int tw, int th,
+                                         const SDL_FRect& dst, float pixelScale) {
+    // Nine patches: corners at their authored size, edges and middle stretched.
+    const platform::Vec4 s = *art.info.slice;
+    const float tx = static_cast<float>(tw) / art.info.size.x;
+    const float ty = static_cast<float>(th) / art.info.size.y;
+    float dl = s.x * pixelScale, dt = s.y * pixelScale, dr = s.z * pixelScale, db = s.w * pixelScale;
+    if (dl + dr > dst.w) {
+        const float k = dst.w / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > dst.h) {
+        const float k = dst.h / (dt + db);
+        dt *= k;
+        db *= k;
+    }
+    const int sx[4] = {0, static_cast<int>(std::lround(s.x * tx)),
+                       tw - static_cast<int>(std::lround(s.z * tx)), tw};
+    const int sy[4] = {0, static_cast<int>(std::lround(s.y * ty)),
+                       th - static_cast<int>(std::lround(s.w * ty)), th};
+    const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
+            const SDL_FRect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+            if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0)
+                SDL_RenderCopyF(m_renderer, t, &src, &d);
+        }
 }
 
 void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& camera) {
@@ -210,12 +347,11 @@ void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& 
 
     const engine::Projection& p = camera.projection;
     const float unit = std::hypot(p.axisX.x, p.axisX.y) / kWorldArtPixelsPerUnit;
-    static std::set<std::string> s_badVisuals;
     for (const Item& item : items) {
         const engine::SceneObject& o = *item.object;
         const auto file = artFileForVisual(o.visual);
         if (!file) {
-            if (s_badVisuals.insert(o.visual).second)
+            if (m_badVisuals.insert(o.visual).second)
                 platform::log::warning("art: visual id '" + o.visual + "' of " + o.path() +
                                        " is not a picture name; not drawn");
             continue;
@@ -246,13 +382,15 @@ void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& 
         const Colour tint = m.getColour("_Color", {1, 1, 1, 1});
         const double angle = -zRotation(o);
         const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        drawPicture(art, dst, pixelScale, 1.0f, toColor(tint), alpha * tint.a, angle, flip, SDL_BLENDMODE_BLEND);
+        drawPicture(art, dst, pixelScale, 1.0f, toColor(tint), alpha * tint.a, angle, flip,
+                    SDL_BLENDMODE_BLEND);
         // The hit flash: the picture once more, added in the flash colour.
         const auto hit = m.colours.find("_HitColor");
         if (hit != m.colours.end()) {
             const Colour h = hit->second;
             if (h.a > 0.0f && (h.r + h.g + h.b) > 0.0f)
-                drawPicture(art, dst, pixelScale, 1.0f, toColor(h), alpha * h.a, angle, flip, SDL_BLENDMODE_ADD);
+                drawPicture(art, dst, pixelScale, 1.0f, toColor(h), alpha * h.a, angle, flip,
+                            SDL_BLENDMODE_ADD);
         }
     }
 }
@@ -291,8 +429,9 @@ void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& c
     children.reserve(o.childCount());
     for (std::size_t i = 0; i < o.childCount(); ++i)
         children.push_back(&o.child(i));
-    std::stable_sort(children.begin(), children.end(),
-                     [](const engine::SceneObject* a, const engine::SceneObject* b) { return depthOf(*a) < depthOf(*b); });
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const engine::SceneObject* a, const engine::SceneObject* b) { return depthOf(*a) < depthOf(*b); });
     for (const engine::SceneObject* c : children)
         drawUiObject(*c, inner);
     if (clipped)
@@ -327,11 +466,12 @@ void SceneRenderer::drawSprite(const engine::SceneObject& o, const engine::Sprit
         c.b *= 0.55f;
     }
     const double angle = -zRotation(o);
-    drawPicture(art, dst, pixelScale, sprite.fillAmount, toColor(c), alpha, angle, SDL_FLIP_NONE, SDL_BLENDMODE_BLEND);
+    drawPicture(art, dst, pixelScale, sprite.fillAmount, toColor(c), alpha, angle, SDL_FLIP_NONE,
+                SDL_BLENDMODE_BLEND);
     if (disabled) {
         // The rest of the 45 % grey overlay: grey added where the picture is opaque.
-        drawPicture(art, dst, pixelScale, sprite.fillAmount, SDL_Color{115, 115, 115, 255}, alpha * 0.45f, angle,
-                    SDL_FLIP_NONE, SDL_BLENDMODE_ADD);
+        drawPicture(art, dst, pixelScale, sprite.fillAmount, SDL_Color{115, 115, 115, 255}, alpha * 0.45f,
+                    angle, SDL_FLIP_NONE, SDL_BLENDMODE_ADD);
     }
 }
 

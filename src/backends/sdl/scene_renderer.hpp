@@ -12,9 +12,12 @@
 #include "engine/scene.hpp"
 
 #include <SDL.h>
-
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 namespace hs::engine {
 class Camera;
@@ -37,6 +40,9 @@ int languageFromLocalization(std::string_view name);
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artRoot, FontLibrary& fonts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws the frame into the renderer's current target (bars, world, UI). Does not present.
     void render(const engine::Scene& scene, const Letterbox& box);
@@ -50,16 +56,26 @@ private:
     void drawSprite(const engine::SceneObject& object, const engine::Sprite& sprite);
     void drawLabel(const engine::Label& label);
     void drawTextInput(const engine::TextInput& input);
-    void drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill, SDL_Color mod,
-                     float alpha, double angle, SDL_RendererFlip flip, SDL_BlendMode blend);
+    void drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill,
+                     SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip, SDL_BlendMode blend);
+    void drawPlaceholder(const SDL_FRect& dst, float alpha);
+    void drawNineSlice(const ArtCache::Art& art, SDL_Texture* t, int tw, int th, const SDL_FRect& dst,
+                       float pixelScale, SDL_BlendMode blend);
+    void drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* t, int tw, int th, const SDL_FRect& dst,
+                              float pixelScale);
+    void clearComposites();
     SDL_FRect windowRect(float left, float bottom, float right, float top) const;
 
     SDL_Renderer* m_renderer;
     ArtCache m_art;
     TextRenderer m_text;
     Letterbox m_box;
+    // Nine-sliced pictures put together at one size (software only), by source texture and size.
+    std::map<std::tuple<const void*, int, int>, SDL_Texture*> m_composites;
+    std::set<std::string> m_badVisuals; // visual ids already reported as unusable
     int m_language = 1;
     float m_lastScale = 0.0f;
+    bool m_software = false; // drawing into a surface: exact-size art, whole-pixel copies
 };
 
 } // namespace hs::sdl

@@ -4,7 +4,6 @@
 #include "platform/log.hpp"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <string>
 
@@ -12,21 +11,26 @@ namespace hs::sdl {
 
 SdlDevice::SdlDevice(int initialFps) : m_limit(initialFps <= 30 ? 30 : 60), m_fps(m_limit) {}
 
-platform::SystemLanguage SdlDevice::systemLanguage() const { return desktop::EnvSystemInfo().systemLanguage(); }
+platform::SystemLanguage SdlDevice::systemLanguage() const {
+    return desktop::EnvSystemInfo().systemLanguage();
+}
 
 void SdlDevice::openUrl(std::string_view url) {
     // Only web and mail addresses from the settings are opened; nothing else reaches the
     // system's opener.
     const std::string u(url);
     if (!(u.starts_with("https://") || u.starts_with("http://") || u.starts_with("mailto:"))) {
-        platform::log::warning("device: not opening '" + u + "': only http(s) and mailto addresses are opened");
+        platform::log::warning("device: not opening '" + u +
+                               "': only http(s) and mailto addresses are opened");
         return;
     }
     if (SDL_OpenURL(u.c_str()) != 0)
         platform::log::warning("device: cannot open " + u + ": " + SDL_GetError());
 }
 
-void SdlDevice::setTargetFrameRate(int fps) { m_fps = fps; }
+void SdlDevice::setTargetFrameRate(int fps) {
+    m_fps = fps;
+}
 
 int SdlDevice::frameCap() const {
     // Anything that is not a real rate (the engine-wide "-1 = default") means the player's cap.

@@ -7,19 +7,18 @@
 namespace hs::sdl {
 
 FontLibrary::FontLibrary() {
-    if (TTF_WasInit() == 0) {
-        if (TTF_Init() != 0)
-            platform::log::error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
-        else
-            m_ownsTtf = true;
-    }
+    // SDL_ttf counts its users, so every library holds one reference of its own.
+    if (TTF_Init() != 0)
+        platform::log::error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
+    else
+        m_ttfReady = true;
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, f] : m_fonts)
         if (f != nullptr)
             TTF_CloseFont(f);
-    if (m_ownsTtf)
+    if (m_ttfReady)
         TTF_Quit();
 }
 
@@ -48,7 +47,7 @@ TTF_Font* FontLibrary::font(int language, int pixelSize, int outlinePixels) {
     if (auto it = m_fonts.find(key); it != m_fonts.end())
         return it->second;
     TTF_Font* f = nullptr;
-    if (TTF_WasInit() != 0) {
+    if (m_ttfReady) {
         if (auto fc = face(language)) {
             f = TTF_OpenFontIndex(fc->file.c_str(), pixelSize, fc->index);
             if (f == nullptr) {
@@ -68,9 +67,12 @@ TTF_Font* FontLibrary::font(int language, int pixelSize, int outlinePixels) {
     return f;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : m_renderer(renderer), m_fonts(fonts) {}
+TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : m_renderer(renderer), m_fonts(fonts) {}
 
-TextRenderer::~TextRenderer() { clear(); }
+TextRenderer::~TextRenderer() {
+    clear();
+}
 
 void TextRenderer::clear() {
     for (auto& [key, e] : m_cache) {
@@ -90,7 +92,8 @@ SDL_Texture* TextRenderer::draw(TTF_Font* font, const Request& r) {
         align = TTF_WRAPPED_ALIGN_RIGHT;
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), white, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), white,
+                                                    static_cast<Uint32>(std::max(0, r.wrapWidth)));
     if (s == nullptr)
         return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);

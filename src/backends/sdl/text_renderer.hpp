@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,7 +36,7 @@ private:
     std::map<int, std::optional<FontFace>> m_faces;
     std::map<std::tuple<int, int, int>, TTF_Font*> m_fonts;
     std::set<std::string> m_reported;
-    bool m_ownsTtf = false;
+    bool m_ttfReady = false;
 };
 
 class TextRenderer {

@@ -1,10 +1,9 @@
 #include "backends/sdl/art_cache.hpp"
 #include "sdl_test_env.hpp"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace hs::sdl {
 namespace {
@@ -12,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ArtInfo, ReadsSizeAnchorAndSlicesFromTheRootElement) {
-    const auto plain = svgArtInfo(R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="80" height="60px">)");
+    const auto plain = svgArtInfo(
+        R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="80" height="60px">)");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->size, (platform::Vec2{80, 60}));
     EXPECT_FALSE(plain->anchor);

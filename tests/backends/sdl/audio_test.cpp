@@ -2,9 +2,8 @@
 #include "backends/sdl/sound_synth.hpp"
 #include "sdl_test_env.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace hs::sdl {
 namespace {

@@ -9,7 +9,7 @@ namespace {
 
 struct FontCase {
     int language;
-    char32_t sample; // a character only a face for that language is sure to have
+    char32_t sample;       // a character only a face for that language is sure to have
     const char* cjkSuffix; // the Noto CJK face that must be chosen from the collection
 };
 
@@ -23,7 +23,8 @@ TEST_P(FontLookup, FindsAFaceWithTheLanguagesGlyphs) {
     const FontCase c = GetParam();
     const auto face = findFontFace(c.language, true);
     if (!face)
-        GTEST_SKIP() << "no installed font covers " << fontLanguageName(c.language) << " (install fonts-noto-cjk)";
+        GTEST_SKIP() << "no installed font covers " << fontLanguageName(c.language)
+                     << " (install fonts-noto-cjk)";
     TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), 32, face->index);
     ASSERT_NE(font, nullptr) << face->file << " face " << face->index << ": " << TTF_GetError();
     EXPECT_NE(TTF_GlyphIsProvided32(font, c.sample), 0) << face->file << " face " << face->index;
@@ -36,10 +37,9 @@ TEST_P(FontLookup, FindsAFaceWithTheLanguagesGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FontLookup,
-                         ::testing::Values(FontCase{0, U'\uD55C', " KR"}, // 한
-                                           FontCase{1, U'A', nullptr},
-                                           FontCase{2, U'\u3042', " JP"}, // あ
-                                           FontCase{3, U'\u7E41', " TC"})); // 繁
+                         ::testing::Values(FontCase{0, U'\uD55C', " KR"},                             // 한
+                                           FontCase{1, U'A', nullptr}, FontCase{2, U'\u3042', " JP"}, // あ
+                                           FontCase{3, U'\u7E41', " TC"}));                           // 繁
 
 TEST(FontLanguage, TextPicksTheFaceOfItsScript) {
     const struct {
@@ -47,7 +47,8 @@ TEST(FontLanguage, TextPicksTheFaceOfItsScript) {
         int current;
         int expected;
     } cases[] = {
-        {"Gold 1,234", 0, 0},         {"Gold", 2, 2},
+        {"Gold 1,234", 0, 0},
+        {"Gold", 2, 2},
         {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", 1, 0}, // 한국어 while English is current
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 2, 2}, // 日本語 in Japanese
         {"\xE3\x81\x82", 3, 2},                         // あ while Chinese is current

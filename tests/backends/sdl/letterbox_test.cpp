@@ -39,10 +39,10 @@ TEST_P(LetterboxFit, FillsTheShorterSideAndCentresTheRoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, LetterboxFit,
-                         ::testing::Values(FitCase{1080, 1920, 1.0f, 0, 0},     // exact
-                                           FitCase{540, 960, 0.5f, 0, 0},       // smaller, same shape
+                         ::testing::Values(FitCase{1080, 1920, 1.0f, 0, 0},          // exact
+                                           FitCase{540, 960, 0.5f, 0, 0},            // smaller, same shape
                                            FitCase{1920, 1080, 0.5625f, 656.25f, 0}, // landscape: side bars
-                                           FitCase{1080, 2400, 1.0f, 0, 240},   // taller: bars above and below
+                                           FitCase{1080, 2400, 1.0f, 0, 240}, // taller: bars above and below
                                            FitCase{1081, 1920, 1.0f, 0.5f, 0})); // one spare column
 
 TEST(Letterbox, PointsOnTheBarsAreOutsideTheRoot) {

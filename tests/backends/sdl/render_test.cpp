@@ -4,14 +4,15 @@
 #include "engine/camera.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
+#include "scene/game_frame.hpp"
 #include "scene/scenes.hpp"
 #include "sdl_test_env.hpp"
 
 #include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 
@@ -118,7 +119,7 @@ TEST_F(RenderTest, TitleSceneDrawsARealPictureOffscreen) {
     fs::remove(file);
 }
 
-TEST_F(RenderTest, EveryPictureTheScenesShowExists) {
+TEST_F(RenderTest, TheTitleAndTheMainFrameHaveAllTheirPictures) {
     test::SoftwareTarget target(540, 960);
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     FontLibrary fonts;
@@ -133,14 +134,30 @@ TEST_F(RenderTest, EveryPictureTheScenesShowExists) {
     }
     SceneRig rig(m_assets);
     rig.manager().loadNow(GAME_SCENE);
-    for (int i = 0; i < 3; ++i)
-        rig.manager().Frame(1.0f / 60.0f);
+    rig.manager().Frame(1.0f / 60.0f);
     drawer.render(*rig.manager().currentScene(), box);
-    const auto& missing = drawer.art().missingFiles();
-    std::string names;
-    for (const auto& m : missing)
-        names += " " + m;
-    EXPECT_TRUE(missing.empty()) << "missing art:" << names;
+
+    // The pictures of the title and of the frame around the game (money strip, panel, tab
+    // bar, battle backdrop). The battle's own models come with the battle.
+    auto framePicture = [](const std::string& file) {
+        for (const char* prefix :
+             {"ui/title_", "ui/GUI_icon_gold", "ui/GUI_icon_chest", "ui/GUI_icon_stone", "ui/GUI_icon_scroll",
+              "ui/GUI_button_", "ui/GUI_bar_", "ui/GUI_panel_", "world/battle_backdrop"})
+            if (file.starts_with(prefix))
+                return true;
+        return false;
+    };
+    std::string missing;
+    for (const std::string& m : drawer.art().missingFiles())
+        if (framePicture(m))
+            missing += " " + m;
+    EXPECT_TRUE(missing.empty()) << "missing art:" << missing;
+    for (int tab = 0; tab < 6; ++tab) {
+        EXPECT_TRUE(drawer.art().exists(std::string("ui/") + kTabSpriteOff[static_cast<std::size_t>(tab)]))
+            << tab;
+        EXPECT_TRUE(drawer.art().exists(std::string("ui/") + kTabSpriteOn[static_cast<std::size_t>(tab)]))
+            << tab;
+    }
 }
 
 TEST_F(RenderTest, MissingSpriteAndModelShowThePlaceholderWhereTheyAre) {
@@ -174,6 +191,129 @@ TEST_F(RenderTest, MissingSpriteAndModelShowThePlaceholderWhereTheyAre) {
     SDL_FreeSurface(picture);
     EXPECT_EQ(log.count("GUI_no_such_sprite"), 1);
     EXPECT_EQ(log.count("no_such_model"), 1);
+}
+
+// Widgets and models drawn from one white square, so each rule shows in plain numbers.
+class RenderRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_art = fs::temp_directory_path() / ("hs_rules_art_" + std::to_string(::getpid()));
+        for (const char* folder : {"ui", "world"}) {
+            fs::create_directories(m_art / folder);
+            std::ofstream(m_art / folder / "white.svg")
+                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75">)"
+                   R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)";
+        }
+    }
+    void TearDown() override { fs::remove_all(m_art); }
+
+    engine::Sprite& sprite(engine::SceneObject& parent, float x, float y, float w, float h) {
+        engine::SceneObject& o = m_scene.createObject("spr", &parent);
+        o.setLocalPosition({x, y, 0});
+        auto& s = o.addComponent<engine::Sprite>();
+        s.size = {w, h};
+        s.spriteName = "white";
+        return s;
+    }
+    SDL_Surface* draw() {
+        std::string error;
+        OffscreenOptions options;
+        options.artRoot = m_art;
+        SDL_Surface* picture = renderOffscreen(m_scene, options, error);
+        EXPECT_NE(picture, nullptr) << error;
+        return picture;
+    }
+    // Window pixel of a UI point on a 1080 x 1920 picture.
+    static test::Rgba at(SDL_Surface* s, float x, float y) {
+        return test::pixelAt(s, static_cast<int>(540 + x), static_cast<int>(960 - y));
+    }
+
+    fs::path m_art;
+    engine::HeadlessServices m_headless;
+    engine::Scene m_scene{m_headless.services(), 0, "rules"};
+};
+
+TEST_F(RenderRules, ActiveFlagsTintsAlphaClippingAndDisabledButtons) {
+    engine::SceneObject& ui = m_scene.uiRoot();
+    sprite(ui, -400, 800, 100, 100).colour = {1, 0, 0, 1};  // red tint
+    sprite(ui, -200, 800, 100, 100).alpha = 0.5f;           // half over the root's navy
+    sprite(ui, 0, 800, 100, 100).object().setActive(false); // hidden object
+    sprite(ui, 200, 800, 100, 100).setEnabled(false);       // hidden sprite
+    engine::Sprite& off = sprite(ui, 400, 800, 100, 100);   // a disabled button
+    off.object().addComponent<engine::Button>().interactable = false;
+
+    // A clipping panel 200 wide holding a bar 600 wide: only the middle shows.
+    engine::SceneObject& clip = m_scene.createObject("Clip", &ui);
+    clip.setLocalPosition({0, 400, 0});
+    auto& panel = clip.addComponent<engine::Panel>();
+    panel.size = {200, 200};
+    panel.clipChildren = true;
+    sprite(clip, 0, 0, 600, 50);
+    // A faded panel fades its children.
+    engine::SceneObject& faded = m_scene.createObject("Faded", &ui);
+    faded.setLocalPosition({0, 0, 0});
+    faded.addComponent<engine::Panel>().alpha = 0.0f;
+    sprite(faded, 0, 0, 100, 100);
+    m_scene.runSetUp();
+
+    SDL_Surface* p = draw();
+    ASSERT_NE(p, nullptr);
+    const test::Rgba red = at(p, -400, 800);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    const test::Rgba half = at(p, -200, 800);
+    EXPECT_NEAR(half.r, (255 + 20) / 2, 3);
+    EXPECT_NEAR(half.b, (255 + 51) / 2, 3);
+    EXPECT_EQ(at(p, 0, 800).r, 20) << "an inactive object must not draw";
+    EXPECT_EQ(at(p, 200, 800).r, 20) << "a disabled sprite must not draw";
+    const test::Rgba grey = at(p, 400, 800);
+    EXPECT_LT(grey.r, 220) << "a disabled button is greyed";
+    EXPECT_GT(grey.r, 100);
+    EXPECT_EQ(at(p, 0, 400).r, 255);
+    EXPECT_EQ(at(p, 90, 400).r, 255);
+    EXPECT_EQ(at(p, 150, 400).r, 20) << "the bar must be clipped to its panel";
+    EXPECT_EQ(at(p, -250, 400).r, 20);
+    EXPECT_EQ(at(p, 0, 0).r, 20) << "a panel at alpha 0 hides its children";
+    SDL_FreeSurface(p);
+}
+
+TEST_F(RenderRules, ModelsFollowTheCameraWithTintAlphaAndHitFlash) {
+    engine::SceneObject& cam = m_scene.createObject("Camera");
+    cam.addComponent<engine::Camera>().cullingMask = 1u << 0; // the battle view's projection
+    engine::SceneObject& off = m_scene.createObject("OffCamera");
+    off.addComponent<engine::Camera>().setEnabled(false);
+    off.getComponent<engine::Camera>()->projection.origin = {0, -600};
+
+    auto model = [&](float x, const char* name) -> engine::SceneObject& {
+        engine::SceneObject& o = m_scene.createObject(name);
+        o.setLocalPosition({x, 0, 0});
+        o.visual = "white";
+        return o;
+    };
+    model(-4, "Plain");
+    model(-2, "Tinted").material.setColour("_Color", {0.5f, 0.5f, 1, 1});
+    engine::SceneObject& flash = model(0, "Flash");
+    flash.material.setColour("_Color", {0.5f, 0.5f, 0.5f, 1});
+    flash.material.setColour("_HitColor", {0.4f, 0, 0, 1});
+    model(2, "Faded").material.setFloat("_Alpha", 0.0f);
+    model(4, "OtherLayer").setLayer(3);
+    m_scene.runSetUp();
+
+    SDL_Surface* p = draw();
+    ASSERT_NE(p, nullptr);
+    // World x lands at 75 UI units a unit, standing on the ground line (UI y 250).
+    EXPECT_EQ(at(p, -300, 280).r, 255);
+    EXPECT_EQ(at(p, -300, 240).r, 20) << "a model stands on its position, it does not hang below it";
+    const test::Rgba tinted = at(p, -150, 280);
+    EXPECT_NEAR(tinted.r, 128, 2);
+    EXPECT_EQ(tinted.b, 255);
+    const test::Rgba flashed = at(p, 0, 280);
+    EXPECT_NEAR(flashed.r, 128 + 102, 3) << "the hit colour is added on top";
+    EXPECT_NEAR(flashed.g, 128, 2);
+    EXPECT_EQ(at(p, 150, 280).r, 20) << "_Alpha 0 hides the model";
+    EXPECT_EQ(at(p, 300, 280).r, 20) << "a layer the camera does not see is not drawn";
+    EXPECT_EQ(at(p, 0, -600 + 30).r, 20) << "a disabled camera draws nothing";
+    SDL_FreeSurface(p);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/log.hpp"
 
 #include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>

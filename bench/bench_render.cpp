@@ -1,0 +1,107 @@
+// How long the SDL backend takes to draw the game scene offscreen (software renderer,
+// 1080 x 1920): a steady frame with the art and text already rasterized, and a cold picture
+// that also rasterizes every SVG and opens the fonts, as the console's screenshot does.
+
+#include "backends/desktop/file_text_assets.hpp"
+#include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/scene_renderer.hpp"
+#include "engine/scene_manager.hpp"
+#include "platform/log.hpp"
+#include "scene/scenes.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietLog : public hs::platform::LogSink {
+public:
+    void write(hs::platform::LogLevel, std::string_view) override {}
+};
+
+// The game scene after a second of play, built once for all benchmarks.
+struct GameScene {
+    GameScene() {
+        const char* dir = std::getenv("HS_ASSETS_DIR");
+        auto root = hs::desktop::findAssetsRoot("", dir ? std::optional<std::string>(dir) : std::nullopt);
+        if (!root)
+            return;
+        artRoot = *root / "art";
+        assets = std::make_unique<hs::desktop::FileTextAssets>(*root);
+        if (auto text = assets->load("settings.ini"))
+            settings = hs::platform::Settings::parse(*text, "settings.ini");
+        hs::engine::Services s = headless.services();
+        s.assets = assets.get();
+        s.settings = &settings;
+        manager = std::make_unique<hs::engine::SceneManager>(s);
+        hs::registerScenes(*manager, hs::GameOptions{});
+        manager->loadNow(hs::GAME_SCENE);
+        for (int i = 0; i < 60; ++i)
+            manager->Frame(1.0f / 60.0f);
+    }
+    hs::engine::HeadlessServices headless;
+    std::unique_ptr<hs::desktop::FileTextAssets> assets;
+    hs::platform::Settings settings;
+    std::unique_ptr<hs::engine::SceneManager> manager;
+    fs::path artRoot;
+};
+
+GameScene& gameScene() {
+    static QuietLog quiet;
+    hs::platform::log::setSink(&quiet);
+    static GameScene scene;
+    return scene;
+}
+
+void BM_RenderGameSceneWarm(benchmark::State& state) {
+    GameScene& g = gameScene();
+    if (!g.manager) {
+        state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        hs::sdl::FontLibrary fonts;
+        hs::sdl::SceneRenderer drawer(renderer, g.artRoot, fonts);
+        const hs::sdl::Letterbox box = hs::sdl::Letterbox::fit(1080, 1920);
+        drawer.render(*g.manager->currentScene(), box); // rasterize once
+        for (auto _ : state) {
+            drawer.render(*g.manager->currentScene(), box);
+            benchmark::DoNotOptimize(surface->pixels);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RenderGameSceneWarm)->Unit(benchmark::kMillisecond);
+
+void BM_RenderGameSceneCold(benchmark::State& state) {
+    GameScene& g = gameScene();
+    if (!g.manager) {
+        state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
+        return;
+    }
+    hs::sdl::OffscreenOptions options;
+    options.artRoot = g.artRoot;
+    std::string error;
+    for (auto _ : state) {
+        SDL_Surface* picture = hs::sdl::renderOffscreen(*g.manager->currentScene(), options, error);
+        if (picture == nullptr) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        SDL_FreeSurface(picture);
+    }
+}
+BENCHMARK(BM_RenderGameSceneCold)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
