@@ -10,18 +10,23 @@
 #include "platform/settings.hpp"
 #include "platform/utf.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -135,8 +140,28 @@ bool samePath(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-// Writes through a temporary file in the same folder and renames it into place, so a
-// failed write never leaves half a file where a good one stood.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Creates a temporary file next to `target` that did not exist before: a fixed name
+// such as "<target>.tmp" could be the input itself or someone else's file, and the
+// rename below would then destroy it.
+std::pair<fs::path, std::unique_ptr<std::FILE, FileCloser>> createTemporaryBeside(const fs::path& target) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temp = target;
+        temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        // "x": fail instead of opening a file that is already there.
+        if (std::FILE* f = std::fopen(temp.c_str(), "wbx"))
+            return {temp, std::unique_ptr<std::FILE, FileCloser>(f)};
+        if (errno != EEXIST)
+            throw std::runtime_error("cannot create " + temp.string() + ": " + std::strerror(errno));
+    }
+    throw std::runtime_error("cannot create a temporary file beside " + target.string());
+}
+
+// Writes through a new temporary file in the same folder and renames it into place, so
+// a failed write never leaves half a file where a good one stood.
 void writeOutput(const std::optional<std::string>& output, std::string_view data) {
     if (!output || *output == "-") {
         std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -146,19 +171,13 @@ void writeOutput(const std::optional<std::string>& output, std::string_view data
         return;
     }
     fs::path target(*output);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("cannot create " + temp.string());
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw std::runtime_error("cannot write " + temp.string());
-        }
+    auto [temp, file] = createTemporaryBeside(target);
+    const bool written = std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw std::runtime_error("cannot write " + temp.string());
     }
     std::error_code ec;
     fs::rename(temp, target, ec);

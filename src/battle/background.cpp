@@ -116,7 +116,7 @@ void Background::MoveFade(float dt) {
                 m_FadeFull->alpha -= dt;
         }
         // At exactly 0 as well: a fade whose frame times add up to the full second would
-        // otherwise leave the full blackout armed for the next battle's end.
+        // otherwise never finish, leaving the full-screen panel up and the flag set.
         if (m_Fade->alpha <= 0.0f) {
             m_Fade->alpha = 0.0f;
             if (m_bFadeFull) {

@@ -177,7 +177,7 @@ void DropChest::UpdateWayOut(float dt) {
     next.y = next.y - m_fMoveHeight + f;
     m_fMoveHeight = f;
     object().setPosition(next);
-    m_fTargetScale -= step * (1.0f - END_SCALE);
+    m_fTargetScale -= step * SHRINK;
     object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
     if (!m_bPlaySound) {
         if (m_SoundController)

@@ -42,6 +42,8 @@ public:
     static constexpr float GOLD_CHEST_WAIT = 60.0f;
     static constexpr float HURRY_SPEED = 1.5f;
     static constexpr float END_SCALE = 0.6f;
+    // Scale lost over the hop into storage (1.0 down to END_SCALE).
+    static constexpr float SHRINK = 0.4f;
     // Touch bonus shares on top of the transports' bonus.
     static constexpr float BOSS_TOUCH_BONUS = 1.0f;
     static constexpr float TOUCH_BONUS = 0.2f;

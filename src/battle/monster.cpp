@@ -213,7 +213,7 @@ void RealMonster::SetDead(bool bDead) {
 std::uint64_t RealMonster::SetDamage(int iDamage, bool bCritical) {
     const std::int32_t hpBefore = m_iHP;
     const std::int64_t absorbed = std::max<std::int64_t>(0, std::min<std::int64_t>(iDamage, hpBefore));
-    // In 64 bits, so a strike on a nearly full boss cannot wrap the HP around.
+    // In 64 bits and clamped, so no damage value the caller passes can wrap the HP around.
     const std::int64_t hp = static_cast<std::int64_t>(hpBefore) - iDamage;
     m_iHP = static_cast<std::int32_t>(std::clamp<std::int64_t>(hp, std::numeric_limits<std::int32_t>::min(),
                                                                std::numeric_limits<std::int32_t>::max()));

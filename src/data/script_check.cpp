@@ -47,6 +47,14 @@ std::string numberText(double v) {
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
+// A load that fails also skips the languages after it (they load in LANGUAGES order).
+std::string stopNote(int eLanguage) {
+    std::string note = "; the game stops loading this language here";
+    if (eLanguage < TCHINESE)
+        note += " and loads none after it";
+    return note;
+}
+
 // What the tokenizer found, for "expects a number, found ..." messages.
 std::string describeToken(const TextParser& parser) {
     SCRIPT_TYPE kind = parser.GetResult();
@@ -62,9 +70,24 @@ std::string describeToken(const TextParser& parser) {
     return out;
 }
 
+// True when the number as written (a run such as "123", "123.", "123.000") is exactly
+// the whole number `value`. Above 2^53 the double buffer keeps only some whole numbers,
+// and only the text tells whether the file gave one of them.
+bool writtenAs(std::string_view text, std::uint64_t value) {
+    std::string_view whole = text.substr(0, text.find('.'));
+    std::string_view fraction =
+        whole.size() < text.size() ? text.substr(whole.size() + 1) : std::string_view();
+    if (fraction.find_first_not_of('0') != std::string_view::npos)
+        return false;
+    std::uint64_t written = 0;
+    auto [end, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), written);
+    return ec == std::errc() && end == whole.data() + whole.size() && written == value;
+}
+
 // A number that the game would silently change on its way into an integer field.
 template <class T>
-void checkIntegerValue(double v, const std::string& where, int line, ScriptFileReport& report) {
+void checkIntegerValue(double v, std::string_view text, const std::string& where, int line,
+                       ScriptFileReport& report) {
     if (v != std::trunc(v)) {
         report.issues.push_back(
             {line,
@@ -82,9 +105,9 @@ void checkIntegerValue(double v, const std::string& where, int line, ScriptFileR
             report.issues.push_back({line, where + ": " + numberText(v) + " is negative; the game reads 0"});
         else if (v >= 18446744073709551616.0)
             report.issues.push_back({line, where + ": " + numberText(v) + " is above the 64-bit range"});
-        else if (v > 9007199254740992.0)
-            report.issues.push_back({line, where + ": " + numberText(v) +
-                                               " is above 2^53; the game reads the nearest double, " +
+        else if (v >= 9007199254740992.0 && !writtenAs(text, TextParser::toUInt64(v)))
+            report.issues.push_back({line, where + ": " + std::string(text) +
+                                               " is not exact in a double; the game reads the nearest one, " +
                                                std::to_string(TextParser::toUInt64(v))});
     }
 }
@@ -118,7 +141,8 @@ template <class Record> void checkRecords(TextParser& parser, int count, ScriptF
                     report.issues.push_back(
                         {line, where + " expects a NUMBER, found " + describeToken(parser)});
                 else
-                    checkIntegerValue<T>(parser.GetNumberBuffer(), where, line, report);
+                    checkIntegerValue<T>(parser.GetNumberBuffer(), parser.GetNumberText(), where, line,
+                                         report);
             }
         });
         if (complete)
@@ -151,10 +175,9 @@ void checkTexts(TextParser& parser, ScriptFileReport& report) {
         }
         auto [it, added] = firstLine.emplace(id, line);
         if (!added) {
-            report.issues.push_back(
-                {line, "duplicate text id " + std::to_string(id) + " (first at line " +
-                           std::to_string(it->second) + ")" +
-                           (stopped ? "" : "; the game stops loading this language here")});
+            report.issues.push_back({line, "duplicate text id " + std::to_string(id) + " (first at line " +
+                                               std::to_string(it->second) + ")" +
+                                               (stopped ? "" : stopNote(report.language))});
             stopped = true;
         }
         report.textIds.push_back(id);
@@ -278,8 +301,7 @@ ScriptFileReport checkScriptText(std::string_view table, int eLanguage, std::u16
         else
             report.issues.push_back({0, "unknown table \"" + std::string(table) + "\""});
     } catch (const ScriptFormatError& e) {
-        report.issues.push_back(
-            {e.line(), std::string(e.what()) + "; the game stops loading this language here"});
+        report.issues.push_back({e.line(), std::string(e.what()) + stopNote(report.language)});
     }
     parser.CloseTextFile();
     return report;

@@ -154,9 +154,10 @@ void TextParser::readNumber() {
         run[i] = static_cast<char>(m_TextFile[start + i]);
 
     if (length > kMaxNumberRun) {
-        throw ScriptFormatError("number of " + std::to_string(length) + " characters at line " +
-                                    std::to_string(m_iTokenLine) + " (at most " +
-                                    std::to_string(kMaxNumberRun) + ")",
+        // The run itself would drown the message; its length says what is wrong.
+        throw ScriptFormatError("bad number of " + std::to_string(length) + " characters (at most " +
+                                    std::to_string(kMaxNumberRun) + ") at line " +
+                                    std::to_string(m_iTokenLine),
                                 m_iTokenLine);
     }
     double value = 0.0;
@@ -173,6 +174,7 @@ void TextParser::readNumber() {
         throw ScriptFormatError("bad number \"" + run + "\" at line " + std::to_string(m_iTokenLine),
                                 m_iTokenLine);
     m_dNumberBuffer = value;
+    m_NumberText = std::move(run);
     m_eResult = SCRIPT_TYPE_NUMBER;
 }
 
@@ -263,16 +265,24 @@ void TextParser::GET_FLOAT_VALUE(double& val) {
     val = m_dNumberBuffer;
 }
 
+// The runtime converts to the nearest float, so a double just above the largest float
+// still rounds down to it; only from half a float step above (2^103) on is the result
+// an infinity. The cast itself is undefined out there, hence the explicit ends.
+float TextParser::toFloat(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kInfinityFrom = kMax + 0x1p103;
+    const double magnitude = std::fabs(v);
+    if (magnitude > kMax) {
+        const float end = magnitude >= kInfinityFrom ? std::numeric_limits<float>::infinity()
+                                                     : std::numeric_limits<float>::max();
+        return v < 0 ? -end : end;
+    }
+    return static_cast<float>(v);
+}
+
 void TextParser::GET_FLOAT_VALUE(float& val) {
     GetToken();
-    // Beyond the float range the value becomes an infinity, never an undefined cast.
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (m_dNumberBuffer > kMax)
-        val = std::numeric_limits<float>::infinity();
-    else if (m_dNumberBuffer < -kMax)
-        val = -std::numeric_limits<float>::infinity();
-    else
-        val = static_cast<float>(m_dNumberBuffer);
+    val = toFloat(m_dNumberBuffer);
 }
 
 void TextParser::GET_INT_VALUE(std::int32_t& val) {

@@ -56,6 +56,9 @@ public:
     const std::u16string& GetTextBuffer() const { return m_TextBuffer; }
     const std::u16string& GET_SCRIPT() const { return m_TextBuffer; }
     double GetNumberBuffer() const { return m_dNumberBuffer; }
+    // The characters of the last number token as written, so the checker can tell
+    // whether the double buffer kept the value the file gave; changes with the buffer.
+    const std::string& GetNumberText() const { return m_NumberText; }
 
     bool CHECK_SCRIPT(std::u16string_view text) const { return m_TextBuffer == text; }
 
@@ -89,6 +92,8 @@ public:
     static std::uint32_t toUInt32(double v);
     static std::int64_t toInt64(double v);
     static std::uint64_t toUInt64(double v);
+    // Single precision rounded to nearest; beyond the float range an infinity.
+    static float toFloat(double v);
 
 private:
     int peek() const;
@@ -107,6 +112,7 @@ private:
     SCRIPT_TYPE m_eResult = SCRIPT_TYPE_ERROR;
     std::u16string m_TextBuffer;
     double m_dNumberBuffer = 0.0;
+    std::string m_NumberText;
 };
 
 } // namespace hs

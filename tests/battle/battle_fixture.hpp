@@ -118,6 +118,7 @@ public:
     SceneObject* GetBackground2nd() override { return current >= 0 ? far[current] : nullptr; }
     void FadeOut(bool full) override {
         fade = true;
+        fadeFull = full;
         if (full)
             ++fullFades;
     }
@@ -127,6 +128,8 @@ public:
     SceneObject* far[5]{};
     std::vector<int> changes;
     bool fade = true;
+    // The kind of the last fade-out: the full blackout, or only the battle view's.
+    bool fadeFull = false;
     int fullFades = 0;
 };
 

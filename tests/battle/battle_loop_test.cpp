@@ -129,22 +129,59 @@ TEST(BattleLoop, MapOfABattleStart) {
             << c.lair << c.boss << " " << c.current << " " << c.day;
 }
 
-TEST(BattleLoop, TheDayStopsAtItsLimitAndTheDayAchievementsFireOnTheExactDay) {
+// A day's end from a given day: the day reached and the day achievement unlocked, if any.
+struct DayEndCase {
+    int startDay;
+    int day;
+    const char* achievement; // nullptr: none
+};
+
+class BattleDayEnd : public ::testing::TestWithParam<DayEndCase> {};
+
+TEST_P(BattleDayEnd, TheDayStopsAtItsLimitAndTheDayAchievementsFireOnTheExactDay) {
+    const DayEndCase c = GetParam();
     BattleRig rig;
     Battle& b = *rig.battle;
     rig.balance->m_fCriticalRate = 1.0f;
-    rig.balance->data.m_iDay = 999;
-    ASSERT_GE(rig.advanceUntil([&] { return rig.balance->data.m_iDay == 1000 && b.m_iRound == 0; }, 20000,
-                               1.0f / 30),
-              0);
-    EXPECT_TRUE(rig.service->has("unlock achievement_breakthrough_1000_days"));
-
-    rig.balance->data.m_iDay = BalanceController::MAX_DAY;
+    rig.balance->data.m_iDay = c.startDay;
     ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 5; }, 20000, 1.0f / 30), 0);
     ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 0; }, 2000, 1.0f / 30), 0);
-    EXPECT_EQ(rig.balance->data.m_iDay, BalanceController::MAX_DAY);
-    EXPECT_TRUE(
-        rig.service->has("rank leaderboard_adventure_days " + std::to_string(BalanceController::MAX_DAY)));
+    EXPECT_EQ(rig.balance->data.m_iDay, c.day);
+    EXPECT_TRUE(rig.service->has("rank leaderboard_adventure_days " + std::to_string(c.day)));
+    std::vector<std::string> unlocked;
+    for (const std::string& call : rig.service->calls)
+        if (call.rfind("unlock achievement_breakthrough", 0) == 0)
+            unlocked.push_back(call);
+    EXPECT_EQ(unlocked, c.achievement ? std::vector<std::string>{std::string("unlock ") + c.achievement}
+                                      : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, BattleDayEnd,
+                         ::testing::Values(DayEndCase{999, 1000, "achievement_breakthrough_1000_days"},
+                                           DayEndCase{9999, 10000, "achievement_breakthrough_10000_days"},
+                                           DayEndCase{99999, 100000, "achievement_breakthrough_100000_days"},
+                                           DayEndCase{1000, 1001, nullptr},
+                                           DayEndCase{BalanceController::MAX_DAY, BalanceController::MAX_DAY,
+                                                      nullptr}));
+
+TEST(BattleLoop, TheRunOffTakesOneAndAHalfSecondsAndAThirdOfThatInTheLair) {
+    for (const bool lair : {false, true}) {
+        BattleRig rig;
+        Battle& b = *rig.battle;
+        rig.balance->m_fCriticalRate = 1.0f;
+        if (lair) {
+            rig.balance->data.m_iWeaponLevel = 1000; // every strike kills
+            b.EnterBlackDragonsLair(false);
+            ASSERT_GE(rig.advanceUntil([&] { return b.m_bIsBlackDragonsLair; }, 200), 0);
+        }
+        ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 5; }, 200000, 0.001f), 0);
+        // The hero waits for the last monster to fade, then runs 14 units.
+        const float x = rig.heroX();
+        ASSERT_GE(rig.advanceUntil([&] { return rig.heroX() != x; }, 5000, 0.001f), 0);
+        const int runOff = rig.advanceUntil([&] { return b.m_iRound == 0; }, 5000, 0.001f);
+        EXPECT_NEAR(static_cast<float>(runOff) * 0.001f, lair ? 0.5f : 1.5f, 0.003f) << lair;
+        EXPECT_EQ(rig.background->current, lair ? Battle::MAP_LAIR : 0);
+    }
 }
 
 TEST(BattleLoop, ALongFrameGivesOneStrikeAndKeepsTheRest) {
@@ -315,6 +352,28 @@ TEST(BattleLoop, TapsPickTheOldestChestOfTheCurrentOrLastFight) {
     ASSERT_FALSE(b.m_WaitDropChests.empty());
     b.OnClickMainScreen();
     EXPECT_GT(second->m_lBonusReward, 0u);
+    rig.untilFighting();
+    EXPECT_TRUE(b.m_WaitDropChests.empty());
+    const std::size_t numbers = rig.hud->numbers.size();
+    b.OnClickMainScreen();
+    EXPECT_EQ(rig.hud->numbers.size(), numbers);
+}
+
+TEST(BattleLoop, TapsDuringTheRunOffPickTheLastFightsChestsUntilTheNextDayFights) {
+    BattleRig rig;
+    Battle& b = *rig.battle;
+    rig.balance->m_fCriticalRate = 1.0f;
+    ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 4 && b.m_bInAttack; }, 20000, 1.0f / 30), 0);
+    ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 5; }, 2000, 1.0f / 30), 0);
+    ASSERT_GE(b.m_WaitDropChests.size(), 2u);
+    // Fight 4's chests, oldest first.
+    DropChest* oldest = b.m_WaitDropChests.front();
+    b.OnClickMainScreen();
+    EXPECT_GT(oldest->m_lBonusReward, 0u);
+    // The queue outlives the run-off and the next day's walk-in...
+    ASSERT_GE(rig.advanceUntil([&] { return b.m_iRound == 0; }, 2000, 1.0f / 30), 0);
+    EXPECT_FALSE(b.m_WaitDropChests.empty());
+    // ...but once the new day's first fight starts they are out of reach.
     rig.untilFighting();
     EXPECT_TRUE(b.m_WaitDropChests.empty());
     const std::size_t numbers = rig.hud->numbers.size();

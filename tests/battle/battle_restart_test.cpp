@@ -166,8 +166,8 @@ TEST(BattleLair, FloorRewards) {
 // A lair visit with a weapon far above the lair's level: every strike kills.
 class LairVisit : public ::testing::Test {
 protected:
-    void enter(int bdRound) {
-        rig.balance->data.m_iWeaponLevel = 1000;
+    void enter(int bdRound, int weaponLevel = 1000) {
+        rig.balance->data.m_iWeaponLevel = weaponLevel;
         rig.balance->m_fCriticalRate = 0.0f;
         rig.balance->data.m_iBDRound = bdRound;
         rig.battle->EnterBlackDragonsLair(false);
@@ -209,13 +209,60 @@ TEST_F(LairVisit, ClearingAFloorPaysReportsAndContinues) {
     EXPECT_NEAR(chest->m_fDestroyTimer, 1.5f / chest->m_fDestroySpeed, 1e-5f);
 }
 
+// One lair battle cleared from a stored round: what it pays and where it leaves the visit.
+struct FloorCase {
+    int bdRound;
+    int stones;
+    int scrolls;
+    const char* icon; // nullptr: no reward popup
+};
+
+class LairFloor : public LairVisit, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(LairFloor, ClearingTheFloorPaysItsRewardThroughTheEconomy) {
+    const FloorCase c = GetParam();
+    // A weapon far above any of these floors: every strike kills.
+    enter(c.bdRound, 20000);
+    Battle& b = *rig.battle;
+    const int floor = c.bdRound / 5 + 1;
+    ASSERT_EQ(b.m_iBlackDragonsLairScore, floor);
+    const int stones = rig.balance->data.m_iStones;
+    const int scrolls = rig.balance->data.m_iScrolls;
+    ASSERT_GE(rig.advanceUntil([&] { return b.m_iBlackDragonsLairScore == floor + 1; }, 2000), 0);
+    EXPECT_EQ(rig.balance->data.m_iStones, stones + c.stones);
+    EXPECT_EQ(rig.balance->data.m_iScrolls, scrolls + c.scrolls);
+    if (c.icon) {
+        ASSERT_EQ(rig.popups->shown.size(), 1u);
+        EXPECT_EQ(rig.popups->shown[0].type, BLACK_DRAGON_REWARD);
+        EXPECT_EQ(rig.popups->shown[0].param, c.stones + c.scrolls);
+        EXPECT_EQ(rig.popups->shown[0].message, c.icon);
+    } else {
+        EXPECT_TRUE(rig.popups->shown.empty());
+    }
+    EXPECT_EQ(rig.balance->data.m_iBDRound, c.bdRound + 5);
+    EXPECT_EQ(b.m_iBlackDragonsLairLevel, c.bdRound + 6);
+    EXPECT_TRUE(rig.service->has("rank leaderboard_blackdragon_floor " + std::to_string(floor + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, LairFloor,
+                         ::testing::Values(FloorCase{0, 0, 0, nullptr},
+                                           FloorCase{45, 10, 0, "GUI_icon_stone"},
+                                           FloorCase{95, 20, 0, "GUI_icon_stone"},
+                                           FloorCase{495, 0, 1, "GUI_icon_scroll"}));
+
 TEST_F(LairVisit, TheTimerEndsTheVisitMidFightAndTheDayResumes) {
     enter(0);
     Battle& b = *rig.battle;
-    rig.balance->data.m_iDay = 40; // a boss day: the reload still brings an ordinary line-up
+    rig.balance->data.m_iDay = 40;          // a boss day: the reload still brings an ordinary line-up
+    rig.balance->data.m_lSellPerSecond = 0; // nothing is sold meanwhile
     // Make fights long: a low weapon against the lair.
     rig.balance->data.m_iWeaponLevel = 1;
     rig.untilFighting();
+    rig.untilNextStrike();
+    DropChest* earlier = b.m_DropChests.front();
+    const std::uint64_t earlierValue = earlier->m_lReward;
+    b.EndAttack(); // that chest now belongs to a finished fight
+    b.StartAttack();
     rig.untilNextStrike();
     rig.untilNextStrike();
     DropChest* picked = b.m_WaitDropChests.front();
@@ -223,6 +270,7 @@ TEST_F(LairVisit, TheTimerEndsTheVisitMidFightAndTheDayResumes) {
     DropChest* lying = b.m_DropChests.back();
     const std::uint64_t chests = rig.balance->data.m_lChests;
     const int bdRound = rig.balance->data.m_iBDRound;
+    const float heroX = rig.heroX();
 
     b.m_fBlackDragonsLairTimer = 0.01f;
     rig.frame();
@@ -232,12 +280,22 @@ TEST_F(LairVisit, TheTimerEndsTheVisitMidFightAndTheDayResumes) {
     EXPECT_TRUE(b.m_bExitBlackDragonsLair);
     EXPECT_FALSE(picked->InPlay());
     EXPECT_FALSE(lying->InPlay());
+    EXPECT_TRUE(earlier->InPlay());
     EXPECT_EQ(rig.balance->data.m_lChests, chests);
     EXPECT_FALSE(rig.hud->lairLabels);
     EXPECT_EQ(rig.lairMonsters->GetMonster(0), nullptr);
     EXPECT_EQ(b.m_iRound, 5);
+    // The exit frame ends there: the full blackout holds and the parked hero stays put, day
+    // and map untouched (the run-off step would darken only the battle view).
+    EXPECT_TRUE(rig.background->fadeFull);
+    EXPECT_EQ(rig.heroX(), heroX);
+    EXPECT_EQ(rig.balance->data.m_iDay, 40);
 
-    ASSERT_GE(rig.advanceUntil([&] { return !b.m_bGameLoad; }, 200), 59);
+    // The earlier fight's chest finishes its way and pays out.
+    ASSERT_GE(rig.advanceUntil([&] { return !earlier->InPlay(); }, 200), 0);
+    EXPECT_EQ(rig.balance->data.m_lChests, chests + earlierValue);
+
+    ASSERT_GE(rig.advanceUntil([&] { return !b.m_bGameLoad; }, 200), 0);
     EXPECT_FALSE(b.m_bExitBlackDragonsLair);
     EXPECT_EQ(rig.tower->resets, 0);
     EXPECT_EQ(rig.balance->data.m_iDay, 40);

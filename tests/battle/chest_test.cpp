@@ -1,6 +1,9 @@
 // Chests: flights, lying, the hop into storage, touch bonus, hurry, pools.
 
 #include "battle_fixture.hpp"
+#include "engine/camera.hpp"
+
+#include <cmath>
 
 namespace hs::battle::test {
 namespace {
@@ -62,18 +65,26 @@ TEST_F(ChestTest, AnOrdinaryChestArcsLiesAndHopsIntoStorage) {
 TEST_F(ChestTest, TimingsInAndOutOfTheLairAndWhenHurried) {
     struct Case {
         bool lair;
-        bool hurried;
+        float hurryAt; // seconds after the drop; below 0: never
         float total;
     };
-    // 1 s flight + lying + 0.8 s flight at speed 1; hurried, every part runs at 1.5 and
-    // the chest lies only 0.8 s.
-    for (const Case c : {Case{false, false, 4.0f}, Case{true, false, 2.5f},
-                         Case{false, true, 1.0f / 1.5f + 0.8f + 0.8f / 1.5f}}) {
+    // 1 s flight + lying + 0.8 s flight at speed 1. Hurried from the drop, every part runs
+    // at 1.5 and the chest lies 0.8 s (about 0.13 s in the lair). Hurried while it lies,
+    // only the rest of its timer runs faster: 1 s lying, then (2.0 - 0.8) / 1.5 s.
+    for (const Case c : {Case{false, -1.0f, 4.0f}, Case{true, -1.0f, 2.5f},
+                         Case{false, 0.0f, 1.0f / 1.5f + 0.8f + 0.8f / 1.5f},
+                         Case{true, 0.0f, 1.0f / 1.5f + 0.2f / 1.5f + 0.8f / 1.5f},
+                         Case{false, 2.0f, 2.0f + 1.2f / 1.5f + 0.8f / 1.5f}}) {
         rig.battle->m_bIsBlackDragonsLair = c.lair;
         DropChest& chest = drop(5);
-        if (c.hurried)
+        float waited = 0.0f;
+        if (c.hurryAt > 0.0f) {
+            rig.advanceFor(c.hurryAt, 0.001f);
+            waited = c.hurryAt;
+        }
+        if (c.hurryAt >= 0.0f)
             chest.MoveToInventory();
-        EXPECT_NEAR(untilPaid(chest), c.total, 0.005f) << c.lair << c.hurried;
+        EXPECT_NEAR(waited + untilPaid(chest), c.total, 0.005f) << c.lair << " " << c.hurryAt;
     }
 }
 
@@ -93,7 +104,11 @@ TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
     rig.balance->data.m_lChests = 0;
     rig.advanceFor(0.3f); // let the scene settle; no chest yet
     DropChest& chest = drop(1000, true);
+    // The bonus number starts where the main camera shows the chest, in HUD units.
+    auto& camera = rig.scene.createObject("PickCamera").addComponent<engine::Camera>();
+    chest.m_MainCamera = &camera;
     rig.advanceFor(0.5f); // halfway through the first flight
+    const platform::Vec2 shown = camera.worldToUi(chest.object().position());
     chest.Select();
     EXPECT_EQ(chest.m_lBonusReward, 1000u);
     EXPECT_EQ(chest.m_lReward, 2000u);
@@ -105,6 +120,10 @@ TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
     EXPECT_TRUE(rig.hud->numbers[0].bonus);
     EXPECT_NE(rig.hud->numbers[0].text.find("1000"), std::string::npos);
     EXPECT_EQ(rig.hud->numbers[0].from.z, -2.0f);
+    EXPECT_NEAR(rig.hud->numbers[0].from.x, shown.x, 0.01f);
+    EXPECT_NEAR(rig.hud->numbers[0].from.y, shown.y, 0.01f);
+    EXPECT_EQ(rig.hud->numbers[0].to.x, rig.hud->numbers[0].from.x);
+    EXPECT_EQ(rig.hud->numbers[0].to.y, rig.hud->numbers[0].from.y + 100.0f);
 
     chest.Select();
     EXPECT_EQ(chest.m_lReward, 2000u);
@@ -144,6 +163,28 @@ TEST_F(ChestTest, APendingResetRemovesEveryChestWithoutReward) {
     EXPECT_EQ(rig.balance->data.m_lChests, 0u);
     EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
     EXPECT_EQ(rig.battle->m_DropGoldChestPool->idleCount(), 5u);
+}
+
+TEST_F(ChestTest, TheGoldenChestFliesStraightToItsRestAndBobsThereForAMinute) {
+    DropChest& gold = drop(77, false, true);
+    rig.battle->m_DropGoldChestInstance = &gold;
+    const int flight = rig.advanceUntil([&] { return gold.m_bDropped; }, 2000, 0.001f);
+    EXPECT_NEAR(static_cast<float>(flight) * 0.001f, 2.0f / 3.0f, 0.003f);
+    EXPECT_EQ(gold.object().position(), DropChest::GOLD_CHEST_POSITION);
+    EXPECT_TRUE(rig.battle->m_btnGoldBoxOpen->object().activeSelf());
+    float low = 10.0f, high = -10.0f;
+    for (int i = 0; i < 300; ++i) {
+        rig.frame();
+        const Vec3 p = gold.object().position();
+        EXPECT_EQ(p.x, DropChest::GOLD_CHEST_POSITION.x);
+        EXPECT_EQ(p.z, DropChest::GOLD_CHEST_POSITION.z);
+        EXPECT_NEAR(p.y, 2.75f + 0.1f * std::sin(3.0f * gold.m_fDestroyTimer), 1e-5f);
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    EXPECT_LT(low, 2.67f);
+    EXPECT_GT(high, 2.83f);
+    EXPECT_TRUE(gold.InPlay());
 }
 
 TEST_F(ChestTest, PoolsGrowByTheirBatchWhenEmpty) {

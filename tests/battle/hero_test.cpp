@@ -61,6 +61,26 @@ TEST(HeroWeapon, TheUpgradeFromTwentyToTwentyOneSwapsTheModel) {
     EXPECT_EQ(rig.player->m_WeaponEquip, current);
 }
 
+// The weapon table has no top level; levels past the last model keep showing the last one
+// instead of reaching past the model list.
+TEST(HeroWeapon, IndicesOutsideTheModelsShowTheNearestModel) {
+    ViewRig rig;
+    struct Case {
+        int index;
+        const char* model;
+    } cases[] = {{84, "weapon_84"},
+                 {PC::WeaponIndexForLevel(1701), "weapon_84"},
+                 {500, "weapon_84"},
+                 {-1, "weapon_00"},
+                 {3, "weapon_03"}};
+    for (const Case& c : cases) {
+        rig.player->SetWeapon(c.index);
+        ASSERT_NE(rig.player->m_WeaponEquip, nullptr);
+        EXPECT_EQ(rig.player->m_WeaponEquip->visual, c.model) << c.index;
+        EXPECT_EQ(rig.player->m_WeaponEquip->parent(), hand(rig)) << c.index;
+    }
+}
+
 TEST(HeroWeapon, TrailPointsSlideHalfTheirDistanceTowardTheGrip) {
     ViewRig rig;
     // Before the slide the template puts the start at 0.3 and the end at 1.5 up the blade.

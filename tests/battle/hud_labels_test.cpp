@@ -68,7 +68,7 @@ TEST(HudLabels, CountersSellRateAndDayAreRewrittenEveryFrame) {
     d.m_iDay = 12;
     d.m_lSellPerSecond = 20;
     rig.frame(0.1f);
-    EXPECT_EQ(rig.hud->m_GoldLabel->text, BalanceController::MakeNumberUnit(1234567));
+    EXPECT_EQ(rig.hud->m_GoldLabel->text, "1,234,567");
     EXPECT_EQ(rig.hud->m_CashLabel->text, "42");
     EXPECT_EQ(rig.hud->m_ScrollLabel->text, "7");
     EXPECT_EQ(rig.hud->m_SellPerSec->text, "20 / sec");

@@ -92,6 +92,26 @@ TEST(HudNumbersShow, StrikesFallTowardTheGaugeAndPetNumbersRiseToWhereStrikesSta
     EXPECT_TRUE(rig.hud->m_DamageList[2].m_bByPet);
     EXPECT_EQ(number(2)->m_TweenPosition->from, (Vec3{97, 400, 0}));
     EXPECT_EQ(number(2)->m_TweenPosition->to, a);
+
+    // Wherever the gauge sits (530 to 900), a strike falls toward it from above the point
+    // where pets' numbers end, and that point is above where they start.
+    for (float bound : {0.0f, 2.6f, 3.4f, 5.0f, 7.4f, 20.0f}) {
+        rig.hud->HideHPGauge();
+        rig.hud->ShowHPGauge({0, bound, 0});
+        const float g = rig.hud->m_HPGauge->localPosition().y;
+        ASSERT_GE(g, 530.0f);
+        ASSERT_LE(g, 900.0f);
+        rig.hud->ShowDamage(std::int64_t{3}, false, false);
+        rig.hud->ShowDamage(std::int64_t{3}, false, true);
+        const auto* strike = rig.hud->m_DamageList[rig.hud->m_DamageList.size() - 2]
+                                 .m_GameObject->getComponent<FloatingNumber>();
+        const auto* pet = rig.hud->m_DamageList.back().m_GameObject->getComponent<FloatingNumber>();
+        EXPECT_FLOAT_EQ(strike->m_TweenPosition->from.y, g / 2.0f + 200.0f) << g;
+        EXPECT_FLOAT_EQ(strike->m_TweenPosition->to.y, g - 15.0f) << g;
+        EXPECT_GT(strike->m_TweenPosition->to.y, strike->m_TweenPosition->from.y) << g;
+        EXPECT_EQ(pet->m_TweenPosition->to, strike->m_TweenPosition->from) << g;
+        EXPECT_GT(pet->m_TweenPosition->to.y, 400.0f) << g;
+    }
 }
 
 TEST(HudNumbersShow, TheTowerViewDropsNumbers) {

@@ -3,6 +3,10 @@
 #include "battle_fixture.hpp"
 #include "engine/animator.hpp"
 
+#include <array>
+#include <set>
+#include <string>
+
 namespace hs::battle::test {
 namespace {
 
@@ -13,6 +17,33 @@ TEST(Monster, GradeOfAnOrdinarySlotByDraw) {
         Monster::MONSTER_NORMAL, Monster::MONSTER_NORMAL};
     for (int r = 0; r < 10; ++r)
         EXPECT_EQ(MonsterController::GradeForDraw(r), expected[r]) << r;
+}
+
+// Through the controller's own draws: ordinary slots are 20 % weak, 60 % normal, 20 %
+// strong on any of the twelve models; slot 4 is an elite on one of the four.
+TEST(Monster, OrdinaryLineUpsDrawGradesAndModelsFromTheirWholeRanges) {
+    BattleRig rig;
+    MonsterController& mc = *rig.monsters;
+    std::array<int, 5> grades{};
+    std::set<std::string> models, elites;
+    constexpr int kLineUps = 500;
+    for (int n = 0; n < kLineUps; ++n) {
+        mc.Reset();
+        mc.Init(false);
+        for (int i = 0; i < 4; ++i) {
+            ++grades[static_cast<std::size_t>(mc.GetGrade(i))];
+            models.insert(mc.GetMonster(i)->visual);
+        }
+        ASSERT_EQ(mc.GetGrade(4), Monster::MONSTER_ELITE);
+        elites.insert(mc.GetMonster(4)->visual);
+    }
+    constexpr int kSlots = 4 * kLineUps;
+    EXPECT_NEAR(grades[Monster::MONSTER_WEAK], kSlots * 0.2, kSlots * 0.04);
+    EXPECT_NEAR(grades[Monster::MONSTER_NORMAL], kSlots * 0.6, kSlots * 0.04);
+    EXPECT_NEAR(grades[Monster::MONSTER_STRONG], kSlots * 0.2, kSlots * 0.04);
+    EXPECT_EQ(grades[Monster::MONSTER_ELITE] + grades[Monster::MONSTER_BOSS], 0);
+    EXPECT_EQ(models.size(), 12u);
+    EXPECT_EQ(elites, (std::set<std::string>{"elite/0", "elite/1", "elite/2", "elite/3"}));
 }
 
 TEST(Monster, HitsByGradeAndTheBossLineUp) {
@@ -90,13 +121,72 @@ TEST(Monster, LairLineUpsClimbOneLevelPerSlotWithTheBossEveryFiftieth) {
     EXPECT_EQ(rc.m_Monster[4]->m_iMaxHP,
               RealMonster::LairHP(rig.balance->GetWeaponDamage(50), Monster::MONSTER_BOSS));
     rc.Reset();
-    rc.Init(false, 51, true);
-    EXPECT_EQ(rc.GetGrade(4), Monster::MONSTER_ELITE);
-    rc.Reset();
     rc.Init(true, 7, false);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(rc.GetLevel(i), 7);
     EXPECT_EQ(rc.GetMonster(4)->visual, "boss/0");
+}
+
+// Lair battles start at levels 1, 6, 11, ...; slot 4 climbs to L + 4, so every tenth
+// battle (46, 96, 146, ...) ends with the lair boss and the others with an elite.
+TEST(Monster, EveryTenthLairBattleEndsWithTheLairBoss) {
+    BattleRig rig;
+    RealMonsterController& rc = *rig.lairMonsters;
+    int bosses = 0;
+    for (int level = 1; level <= 196; level += 5) {
+        rc.Reset();
+        rc.Init(false, level, true);
+        const bool boss = level == 46 || level == 96 || level == 146 || level == 196;
+        EXPECT_EQ(rc.GetLevel(4), level + 4) << level;
+        EXPECT_EQ(rc.GetGrade(4), boss ? Monster::MONSTER_BOSS : Monster::MONSTER_ELITE) << level;
+        if (boss)
+            EXPECT_EQ(rc.GetMonster(4)->visual, "boss/1") << level;
+        else
+            EXPECT_EQ(rc.GetMonster(4)->visual.rfind("elite/", 0), 0u) << level;
+        bosses += boss;
+    }
+    EXPECT_EQ(bosses, 4);
+}
+
+// The killing strike of either mode: HP ends at 0, and only a boss unlocks the achievement.
+TEST(Monster, AKillEndsAtZeroAndOnlyABossUnlocksTheGoldenDragon) {
+    struct Case {
+        const char* name;
+        bool lair;
+        int lairLevel; // line-up of the lair (46: boss in slot 4; 1: elite)
+        int slot;
+        bool critical;
+        bool unlocks;
+    } cases[] = {
+        {"ordinary critical on the last hit", false, 0, 0, true, false},
+        {"ordinary boss", false, 0, 4, false, true},
+        {"lair boss", true, 46, 4, false, true},
+        {"lair elite", true, 1, 4, true, false},
+    };
+    for (const Case& c : cases) {
+        BattleRig rig;
+        rig.battle->setEnabled(false);
+        const std::string unlock = "unlock achievement_kill_a_golden_dragon";
+        Monster* m = nullptr;
+        if (c.lair) {
+            rig.battle->m_bIsBlackDragonsLair = true;
+            rig.lairMonsters->Init(false, c.lairLevel, true);
+            m = rig.lairMonsters->m_Monster[static_cast<std::size_t>(c.slot)];
+            m->m_iHP = 3;
+            EXPECT_EQ(rig.lairMonsters->SetDamage(c.slot, 1000, c.critical), 3u) << c.name;
+        } else {
+            rig.monsters->Reset();
+            rig.monsters->Init(true);
+            m = rig.monsters->m_Monster[static_cast<std::size_t>(c.slot)];
+            m->m_iHP = 1;
+            rig.monsters->SetDamage(c.slot, c.critical);
+        }
+        EXPECT_EQ(m->m_iHP, 0) << c.name;
+        EXPECT_TRUE(m->IsDead()) << c.name;
+        EXPECT_TRUE(m->m_Animator->getBool("IsDead")) << c.name;
+        EXPECT_EQ(rig.service->has(unlock), c.unlocks) << c.name;
+        EXPECT_EQ(rig.sound->count(c.critical ? MONSTER_CRITICAL : MONSTER_HIT), 1) << c.name;
+    }
 }
 
 TEST(Monster, ALairStrikeIsWorthWhatTheHealthAbsorbed) {

@@ -52,6 +52,17 @@ TEST_F(ScriptCheckTest, ACleanSetPasses) {
     EXPECT_NE(text.find("all 32 files clean"), std::string::npos) << text;
 }
 
+// Big prices are fine as long as the double buffer keeps them exactly.
+TEST_F(ScriptCheckTest, BigPricesThatADoubleHoldsExactlyAreClean) {
+    std::string& property = files["property/kor"];
+    const std::string first = "0 \"kor 0.1\" 2 3 ";
+    ASSERT_EQ(property.find(first), property.find('\n') + 1) << property;
+    property.replace(property.find(first), first.size(),
+                     "0 \"kor 0.1\" 100000000000000000 9007199254740992.0 ");
+    ScriptCheckReport report = check();
+    EXPECT_TRUE(report.ok()) << report.format();
+}
+
 struct CheckCase {
     const char* name;
     const char* file;     // key of the file to replace, or erase when text is null
@@ -69,11 +80,16 @@ const CheckCase kCheckCases[] = {
      "speech/jpn.txt:1: record 1 field m_strSpeech expects a STRING, found NUMBER 2"},
     {"BraceInATable", "skill/twn", "0 { ",
      "skill/twn.txt:1: record 1 field m_strName expects a STRING, found LEFT_BRACE"},
-    {"BadNumber", "rank/eng", "1 \"a\"\n1-2 ", "rank/eng.txt:2: bad number \"1-2\" at line 2"},
+    {"BadNumber", "rank/eng", "1 \"a\"\n1-2 ",
+     "rank/eng.txt:2: bad number \"1-2\" at line 2; the game stops loading this language here and loads none "
+     "after it"},
     {"FractionInAnIntField", "transport/kor", "1.5 \"a\" \"b\"",
      "transport/kor.txt:1: record 1 field m_iIndex: 1.5 is not a whole number"},
     {"NegativePrice", "property/kor", "0 \"a\" -5 1 \"d\"",
      "property/kor.txt:1: record 1 field m_lCost: -5 is negative"},
+    {"PriceNotExactInADouble", "property/eng", "0 \"a\" 1 9007199254740993 \"d\"",
+     "property/eng.txt:1: record 1 field m_lAddedPricePerSecond: 9007199254740993 is not exact in a double; "
+     "the game reads the nearest one, 9007199254740992"},
     {"ExtraTokens", "transport/eng",
      "0 \"a\" \"b\" 1 \"a\" \"b\" 2 \"a\" \"b\" 3 \"a\" \"b\" 4 \"a\" \"b\" 5 \"a\" \"b\" 6 \"a\" \"b\" 7 "
      "\"a\" \"b\" 8 \"a\" \"b\"\n9 \"a\" \"b\"",
@@ -81,7 +97,8 @@ const CheckCase kCheckCases[] = {
     {"MissingTextIds", "text/jpn", "1 \"a\"\n2 \"b\"",
      "text/jpn.txt: missing text ids 3-19, 21-59, 62-67, 69-72, 75-79, 85-109"},
     {"DuplicateTextId", "text/kor", "1 \"a\"\n\n1 \"b\"",
-     "text/kor.txt:3: duplicate text id 1 (first at line 1)"},
+     "text/kor.txt:3: duplicate text id 1 (first at line 1); the game stops loading this language here and "
+     "loads none after it"},
     {"TextIdWithoutText", "text/eng", "1 \"a\" 2", "text/eng.txt:1: text id 2 has no text"},
     {"CommandAsTextId", "text/twn", "1 \"a\"\nid2 \"b\"",
      "text/twn.txt:2: text id expects a NUMBER, found COMMAND id2"},

@@ -93,6 +93,25 @@ TEST_F(ScriptsToolTest, NeverOverwritesItsInput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("refusing to overwrite"), std::string::npos) << r.output;
     EXPECT_EQ(read(plain), "1 \"a\"");
+
+    // The output goes through a temporary file beside it; an input (or any other file)
+    // that happens to carry a temporary-looking name stays as it was.
+    fs::path lookalike = write("b.tmp", "2 \"b\"");
+    fs::path other = write("c.tmp", "keep me");
+    ToolRun beside = run("encrypt " + settings() + " " + quoted(lookalike.string()) + " -o " +
+                         quoted((dir / "b").string()));
+    ASSERT_EQ(beside.status, 0) << beside.output;
+    EXPECT_EQ(read(lookalike), "2 \"b\"");
+    EXPECT_EQ(ScriptTool::decryptData(read(dir / "b")), "2 \"b\"");
+    ToolRun next = run("decrypt " + settings() + " " + quoted((dir / "b").string()) + " -o " +
+                       quoted((dir / "c").string()));
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(read(other), "keep me");
+    EXPECT_EQ(read(dir / "c"), "2 \"b\"");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 6u) << "no temporary file is left behind";
 }
 
 TEST_F(ScriptsToolTest, ReportsKeyAndDecryptProblems) {

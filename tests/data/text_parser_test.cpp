@@ -53,7 +53,7 @@ const TokenCase kTokenCases[] = {
     {"NegativeNumber", u"-7.5", {"NUMBER -7.5"}},
     {"PlusStartsACommand", u"+7", {"COMMAND +7"}},
     {"SmallXStartsACommand", u"x1", {"COMMAND x1"}},
-    {"PointForms", u".5 5. -.25", {"NUMBER 0.5", "NUMBER 5", "NUMBER -0.25"}},
+    {"PointForms", u".5 5. -.25 -5.", {"NUMBER 0.5", "NUMBER 5", "NUMBER -0.25", "NUMBER -5"}},
     {"SolidiInsideStringAndCommand", u"\"a//b\" c//d", {"STRING a//b", "COMMAND c//d"}},
     {"SingleSolidusIsACommand", u"/a", {"COMMAND /a"}},
     {"NulEndsTheText", std::u16string(u"12\0 34 \"x\"", 11), {"NUMBER 12"}},
@@ -97,11 +97,17 @@ TEST(TextParser, BadNumberRunsAreFormatErrorsWithTheirLine) {
 
 TEST(TextParser, NumberRunIsLimitedTo255Characters) {
     TextParser parser;
-    parser.OpenTextString(std::u16string(255, u'9') + u" " + std::u16string(256, u'1'));
+    parser.OpenTextString(std::u16string(255, u'9') + u"\n" + std::u16string(256, u'1'));
     ASSERT_TRUE(parser.GetToken());
     EXPECT_EQ(parser.GetResult(), SCRIPT_TYPE_NUMBER);
     EXPECT_GT(parser.GetNumberBuffer(), 9e254);
-    EXPECT_THROW(parser.GetToken(), ScriptFormatError);
+    try {
+        parser.GetToken();
+        ADD_FAILURE() << "no error for a run of 256 characters";
+    } catch (const ScriptFormatError& e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(std::string(e.what()), "bad number of 256 characters (at most 255) at line 2");
+    }
 }
 
 TEST(TextParser, TracksLinesOfTokens) {
@@ -191,6 +197,38 @@ TEST(TextParser, FloatAndVectorReaders) {
     EXPECT_EQ(v3, (platform::Vec3{1, 2, 3}));
     EXPECT_EQ(v4, (platform::Vec4{4, 5, 6, 7}));
     EXPECT_EQ(q, (platform::Quaternion{-1, -2, -3, -4}));
+}
+
+TEST(TextParser, FloatReaderRoundsToTheNearestFloat) {
+    // Just above the largest float still rounds down to it; half a float step above
+    // (from 2^128 - 2^103 on) is an infinity.
+    TextParser parser;
+    parser.OpenTextString(u"340282350000000000000000000000000000000 -340282350000000000000000000000000000000 "
+                          u"340282360000000000000000000000000000000 -340282360000000000000000000000000000000 "
+                          u"16777217 0.1");
+    const float expected[] = {std::numeric_limits<float>::max(),
+                              -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              16777216.0f,
+                              0.1f};
+    for (float want : expected) {
+        float f = 0;
+        parser.GET_FLOAT_VALUE(f);
+        EXPECT_EQ(f, want) << parser.GetNumberText();
+    }
+}
+
+TEST(TextParser, OpeningATextKeepsTheLastResultAndBuffers) {
+    TextParser parser;
+    parser.OpenTextString(u"\"name\" 7");
+    parser.GetToken();
+    parser.GetToken();
+    parser.OpenTextString(u"x");
+    EXPECT_EQ(parser.GetResult(), SCRIPT_TYPE_NUMBER);
+    EXPECT_EQ(parser.GetNumberBuffer(), 7.0);
+    EXPECT_EQ(parser.GetNumberText(), "7");
+    EXPECT_EQ(parser.GetTextBuffer(), u"name");
 }
 
 TEST(TextParser, ReadersTakeTheBuffersWhateverTheToken) {

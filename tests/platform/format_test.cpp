@@ -65,6 +65,29 @@ TEST(FormatValue, CustomFormatsRoundTheShortDecimalFormHalfAwayFromZero) {
     });
 }
 
+// The first step writes the exact binary value to 7 (float) or 15 (double) digits,
+// half away from zero, the way the runtime's number conversion does; the format then
+// rounds that decimal form again. Neither step starts from the shortest round-trip
+// text, nor rounds ties to even.
+TEST(FormatValue, TheDigitStepRoundsTheExactBinaryValue) {
+    expectAll({
+        // 1.0000005f is 1.00000047683...: 7 digits give 1.000000. The shortest text
+        // "1.0000005" would round up instead.
+        {1.0000005f, "", "1"},
+        {1.0000005f, "0.000000", "1.000000"},
+        {1.0000013f, "0.000000", "1.000001"}, // 1.00000131130...
+        // Exact ties at the 8th digit go away from zero.
+        {1234566.5f, "", "1234567"},
+        {1234566.5f, "0.0", "1234567.0"},
+        {-1234566.5f, "", "-1234567"},
+        {10000005.0f, "", "1.000001E+07"},
+        {16777215.0f, "0", "16777220"},
+        // 2.000000000000005 is 2.00000000000000488...: 15 digits give 2.
+        {2.000000000000005, "", "2"},
+        {2.000000000000005, "0.00000000000000", "2.00000000000000"},
+    });
+}
+
 TEST(FormatValue, CustomPictureFormats) {
     expectAll({
         {7, "00", "07"},
