@@ -6,6 +6,7 @@
 #include "backends/sdl/game_host.hpp"
 #include "backends/sdl/host_options.hpp"
 #include "backends/sdl/mixer_audio.hpp"
+#include "data/script_tool.hpp"
 #include "engine/scene_manager.hpp"
 #include "platform/settings.hpp"
 #include "scene/scenes.hpp"
@@ -84,6 +85,8 @@ int run(const std::vector<std::string>& args) {
     hs::platform::Random random(options.seed);
     SystemClock clock;
     hs::sdl::SdlDevice device(options.fps);
+    if (options.language)
+        device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*options.language);
     hs::engine::Localization localization;
     // An offscreen picture needs no sound; a window gets the mixer (silent without a device).
     std::unique_ptr<hs::engine::AudioSink> audio;
@@ -107,9 +110,7 @@ int run(const std::vector<std::string>& args) {
     int code = 0;
     try {
         hs::engine::SceneManager manager(services);
-        hs::GameOptions game;
-        game.language = options.language;
-        hs::registerScenes(manager, game);
+        hs::registerScenes(manager, hs::GameOptions{});
         manager.loadNow(hs::TITLE_SCENE);
 
         hs::sdl::GameHost host(manager, device, *root / "art");

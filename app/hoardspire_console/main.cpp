@@ -5,6 +5,7 @@
 #include "backends/desktop/sqlite_prefs_store.hpp"
 #include "backends/desktop/system_language.hpp"
 #include "backends/sdl/offscreen.hpp"
+#include "data/script_tool.hpp"
 #include "engine/services.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
@@ -36,7 +37,11 @@ public:
 // A headless device that answers the desktop's language.
 class ConsoleDevice : public hs::engine::HeadlessDevice {
 public:
-    hs::platform::SystemLanguage systemLanguage() const override { return m_env.systemLanguage(); }
+    hs::platform::SystemLanguage systemLanguage() const override {
+        return languageOverride ? *languageOverride : m_env.systemLanguage();
+    }
+    // --language: answers this instead of the locale.
+    std::optional<hs::platform::SystemLanguage> languageOverride;
 
 private:
     hs::desktop::EnvSystemInfo m_env;
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
         s.prefs = pieces.prefs.get();
         s.settings = &pieces.settings;
         s.audio = &pieces.audio;
+        if (o.language)
+            pieces.device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*o.language);
         s.device = &pieces.device;
         s.localization = &pieces.localization;
         s.appVersion = hs::applicationVersion();

@@ -111,6 +111,33 @@ void ScriptTool::SetSystemInfo(const platform::SystemInfo* info) {
     systemInfo() = info;
 }
 
+std::optional<int> ScriptTool::LanguageFromName(std::string_view name) {
+    static constexpr struct {
+        std::string_view name;
+        int value;
+    } kNames[] = {{"0", KOREAN},      {"1", ENGLISH},       {"2", JAPANESE},        {"3", TCHINESE},
+                  {"kor", KOREAN},    {"eng", ENGLISH},     {"jpn", JAPANESE},      {"twn", TCHINESE},
+                  {"korean", KOREAN}, {"english", ENGLISH}, {"japanese", JAPANESE}, {"tchinese", TCHINESE},
+                  {"Korean", KOREAN}, {"English", ENGLISH}, {"Japanese", JAPANESE}, {"TChinese", TCHINESE}};
+    for (const auto& n : kNames)
+        if (name == n.name)
+            return n.value;
+    return std::nullopt;
+}
+
+platform::SystemLanguage ScriptTool::DeviceLanguageOf(int eLanguage) {
+    switch (eLanguage) {
+    case KOREAN:
+        return platform::SystemLanguage::Korean;
+    case JAPANESE:
+        return platform::SystemLanguage::Japanese;
+    case TCHINESE:
+        return platform::SystemLanguage::ChineseTraditional;
+    default:
+        return platform::SystemLanguage::English;
+    }
+}
+
 void ScriptTool::AutoselectLanguage() {
     using platform::SystemLanguage;
     SystemLanguage device = systemInfo() ? systemInfo()->systemLanguage() : SystemLanguage::Other;

@@ -1,17 +1,16 @@
 #pragma once
 // Process-wide language setting and the decryption shared by every script file.
 
+#include "platform/system_language.hpp"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace hs {
-
-namespace platform {
-class SystemInfo;
-}
 
 enum LANGUAGES : std::int32_t {
     KOREAN = 0,
@@ -61,6 +60,12 @@ public:
 
     // Where the device language comes from; nullptr means "unknown" (English is chosen).
     static void SetSystemInfo(const platform::SystemInfo* systemInfo);
+
+    // A language given by name on a command line: "0".."3", "kor", "eng", "jpn", "twn" or
+    // the UI toolkit's names ("Korean", ...). Nothing for anything else.
+    static std::optional<int> LanguageFromName(std::string_view name);
+    // The device language that AutoselectLanguage turns into eLanguage (a LANGUAGES value).
+    static platform::SystemLanguage DeviceLanguageOf(int eLanguage);
 
     // Picks the language from the device language; leaves m_bAutoLanguage alone.
     static void AutoselectLanguage();

@@ -1,5 +1,6 @@
 #include "scene/console_app.hpp"
 
+#include "data/script_tool.hpp"
 #include "engine/scene_manager.hpp"
 #include "scene/scenes.hpp"
 
@@ -13,16 +14,8 @@ namespace hs {
 namespace {
 
 int parseLanguage(const std::string& v) {
-    static const struct {
-        const char* name;
-        int value;
-    } names[] = {{"0", 0},      {"1", 1},       {"2", 2},        {"3", 3},
-                 {"kor", 0},    {"eng", 1},     {"jpn", 2},      {"twn", 3},
-                 {"korean", 0}, {"english", 1}, {"japanese", 2}, {"tchinese", 3},
-                 {"Korean", 0}, {"English", 1}, {"Japanese", 2}, {"TChinese", 3}};
-    for (const auto& n : names)
-        if (v == n.name)
-            return n.value;
+    if (auto language = ScriptTool::LanguageFromName(v))
+        return *language;
     throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
 }
 
@@ -36,7 +29,8 @@ std::string consoleUsage() {
            "  --data-dir DIR     user data folder (default $XDG_DATA_HOME/hoardspire)\n"
            "  --assets-dir DIR   the game's asset folder\n"
            "  --seed N           seed of the random source (default 1)\n"
-           "  --language L       play in language L: 0-3, kor, eng, jpn or twn\n"
+           "  --language L       take L as the device language: 0-3, kor, eng, jpn or twn\n"
+           "                     (a language chosen in the game still wins)\n"
            "  --offline          run without a network connection\n"
            "  --help             this text\n"
            "\n"
@@ -129,7 +123,6 @@ int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::o
         engine::Services services = hooks.services(options);
         engine::SceneManager manager(services);
         GameOptions game;
-        game.language = options.language;
         game.offline = options.offline;
         registerScenes(manager, game);
         manager.loadNow(GAME_SCENE);

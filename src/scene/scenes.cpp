@@ -23,19 +23,6 @@ std::string tabButtonName(int tab) {
 
 using engine::Vec3;
 
-namespace {
-// Switches to the language a host asked for, after the economy has read the stored one and
-// before the tables are read.
-class ForcedLanguage : public engine::Component {
-public:
-    explicit ForcedLanguage(int language) : m_iLanguage(language) {}
-    void OnCreate() override { ScriptTool::ChanegLanguage(m_iLanguage); }
-
-private:
-    int m_iLanguage;
-};
-} // namespace
-
 void buildTitleScene(engine::Scene& scene) {
     engine::SceneObject& ui = scene.uiRoot();
     engine::SceneObject& picture = scene.createObject("TitleTexture", &ui);
@@ -89,8 +76,6 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
         }
     }
     scene.createObject("BalanceController").addComponent<BalanceController>(std::move(economy));
-    if (options.language)
-        scene.createObject("StartOptions").addComponent<ForcedLanguage>(*options.language);
     scene.createObject("TextScripts").addComponent<TextScripts>();
     buildGameFrame(scene, options);
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).

@@ -15,8 +15,6 @@ inline constexpr int GAME_SCENE = 1;
 
 // Choices a host makes at start (the console's options).
 struct GameOptions {
-    // A language forced for this run (0..3), instead of the stored one.
-    std::optional<int> language;
     // No network: the connectivity component reports "not connected".
     bool offline = false;
 };

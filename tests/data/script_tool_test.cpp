@@ -92,6 +92,26 @@ TEST_F(ScriptToolTest, AutoselectFollowsTheDeviceLanguage) {
     }
 }
 
+// --language names a language; taken as the device's, it must make the automatic choice pick
+// exactly that language.
+TEST_F(ScriptToolTest, ALanguageOptionActsAsTheDeviceLanguage) {
+    const std::pair<const char*, int> cases[] = {
+        {"kor", KOREAN}, {"eng", ENGLISH}, {"jpn", JAPANESE},      {"twn", TCHINESE},
+        {"0", KOREAN},   {"3", TCHINESE},  {"Japanese", JAPANESE}, {"tchinese", TCHINESE}};
+    for (const auto& [name, language] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(ScriptTool::LanguageFromName(name), language);
+        ScriptTool::ResetForTesting();
+        platform::FixedSystemInfo device(ScriptTool::DeviceLanguageOf(language));
+        ScriptTool::SetSystemInfo(&device);
+        ScriptTool::AutoselectLanguage();
+        EXPECT_EQ(ScriptTool::m_iLanguage, language);
+        EXPECT_TRUE(ScriptTool::m_bAutoLanguage);
+    }
+    for (const char* bad : {"", "4", "-1", "fr", "ENG", "zh"})
+        EXPECT_FALSE(ScriptTool::LanguageFromName(bad).has_value()) << bad;
+}
+
 TEST_F(ScriptToolTest, AutoselectWithoutADeviceQueryPicksEnglish) {
     ScriptTool::AutoselectLanguage();
     EXPECT_EQ(ScriptTool::m_iLanguage, ENGLISH);

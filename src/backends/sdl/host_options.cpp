@@ -1,5 +1,7 @@
 #include "backends/sdl/host_options.hpp"
 
+#include "data/script_tool.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,16 +12,8 @@ namespace hs::sdl {
 namespace {
 
 int parseLanguage(const std::string& v) {
-    static const struct {
-        const char* name;
-        int value;
-    } names[] = {{"0", 0},      {"1", 1},       {"2", 2},        {"3", 3},
-                 {"kor", 0},    {"eng", 1},     {"jpn", 2},      {"twn", 3},
-                 {"korean", 0}, {"english", 1}, {"japanese", 2}, {"tchinese", 3},
-                 {"Korean", 0}, {"English", 1}, {"Japanese", 2}, {"TChinese", 3}};
-    for (const auto& n : names)
-        if (v == n.name)
-            return n.value;
+    if (auto language = ScriptTool::LanguageFromName(v))
+        return *language;
     throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
 }
 
@@ -33,7 +27,8 @@ std::string hostUsage() {
            "  --data-dir DIR         user data folder (default $XDG_DATA_HOME/hoardspire)\n"
            "  --assets-dir DIR       the game's asset folder\n"
            "  --seed N               seed of the random source (default 1)\n"
-           "  --language L           play in language L: 0-3, kor, eng, jpn or twn\n"
+           "  --language L           take L as the device language: 0-3, kor, eng, jpn or twn\n"
+           "                         (a language chosen in the game still wins)\n"
            "  --fullscreen           fill the screen\n"
            "  --fps 30|60            frame cap (default 60)\n"
            "  --screenshot FILE      write a PNG picture of the game and quit; without a display\n"

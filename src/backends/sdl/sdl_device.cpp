@@ -12,7 +12,7 @@ namespace hs::sdl {
 SdlDevice::SdlDevice(int initialFps) : m_limit(initialFps <= 30 ? 30 : 60), m_fps(m_limit) {}
 
 platform::SystemLanguage SdlDevice::systemLanguage() const {
-    return desktop::EnvSystemInfo().systemLanguage();
+    return languageOverride ? *languageOverride : desktop::EnvSystemInfo().systemLanguage();
 }
 
 void SdlDevice::openUrl(std::string_view url) {

@@ -4,6 +4,8 @@
 
 #include "engine/services.hpp"
 
+#include <optional>
+
 namespace hs::sdl {
 
 class SdlDevice : public engine::Device {
@@ -18,6 +20,10 @@ public:
     void setTargetFrameRate(int fps) override;
     int targetFrameRate() const override { return m_fps; }
     void setNeverSleep(bool neverSleep) override;
+
+    // --language: answers this instead of the locale, so it picks the language wherever the
+    // device's is used (a language the player chose in the game still wins).
+    std::optional<platform::SystemLanguage> languageOverride;
 
     bool quitRequested() const { return m_quit; }
     // The frame cap in force: the game's request, never above the player's choice.
