@@ -23,6 +23,25 @@ std::string tabButtonName(int tab) {
 
 using engine::Vec3;
 
+namespace {
+// Keeps the UI toolkit's localization on every language the game picks (so texts are drawn
+// with that language's face) for as long as the game scene lives.
+class UiLanguageLink : public engine::Component {
+public:
+    explicit UiLanguageLink(engine::Localization* localization) : m_localization(localization) {}
+    ~UiLanguageLink() override { ScriptTool::SetUiLanguageListener(nullptr); }
+    void OnCreate() override {
+        if (!m_localization)
+            return;
+        ScriptTool::SetUiLanguageListener(
+            [l = m_localization](const std::string& name) { l->language = name; });
+    }
+
+private:
+    engine::Localization* m_localization;
+};
+} // namespace
+
 void buildTitleScene(engine::Scene& scene) {
     engine::SceneObject& ui = scene.uiRoot();
     engine::SceneObject& picture = scene.createObject("TitleTexture", &ui);
@@ -60,6 +79,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
         }
     }
     ScriptTool::SetSystemInfo(s.device);
+    scene.createObject("UILocalization").addComponent<UiLanguageLink>(s.localization);
 
     registerModelGraphs(scene);
 
