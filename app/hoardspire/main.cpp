@@ -3,6 +3,7 @@
 #include "backends/desktop/data_dir.hpp"
 #include "backends/desktop/file_text_assets.hpp"
 #include "backends/desktop/sqlite_prefs_store.hpp"
+#include "backends/desktop/system_clock.hpp"
 #include "backends/sdl/game_host.hpp"
 #include "backends/sdl/host_options.hpp"
 #include "backends/sdl/mixer_audio.hpp"
@@ -11,7 +12,6 @@
 #include "platform/settings.hpp"
 #include "scene/scenes.hpp"
 
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -20,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The wall clock in the game's ticks (100 ns since 0001-01-01).
-class SystemClock : public hs::platform::Clock {
-public:
-    std::int64_t nowTicks() const override {
-        using namespace std::chrono;
-        constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-        const auto since = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-        return kUnixEpochTicks + since / 100;
-    }
-};
 
 int run(const std::vector<std::string>& args) {
     hs::sdl::HostOptions options;
@@ -83,7 +72,7 @@ int run(const std::vector<std::string>& args) {
     }
 
     hs::platform::Random random(options.seed);
-    SystemClock clock;
+    hs::desktop::SystemClock clock;
     hs::sdl::SdlDevice device(options.fps);
     if (options.language)
         device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*options.language);

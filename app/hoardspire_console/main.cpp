@@ -3,6 +3,7 @@
 #include "backends/desktop/data_dir.hpp"
 #include "backends/desktop/file_text_assets.hpp"
 #include "backends/desktop/sqlite_prefs_store.hpp"
+#include "backends/desktop/system_clock.hpp"
 #include "backends/desktop/system_language.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "data/script_tool.hpp"
@@ -12,7 +13,6 @@
 #include "scene/console_app.hpp"
 #include "scene/scenes.hpp"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -22,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The wall clock in the game's ticks (100 ns since 0001-01-01).
-class SystemClock : public hs::platform::Clock {
-public:
-    std::int64_t nowTicks() const override {
-        using namespace std::chrono;
-        constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-        const auto since = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-        return kUnixEpochTicks + since / 100;
-    }
-};
 
 // A headless device that answers the desktop's language.
 class ConsoleDevice : public hs::engine::HeadlessDevice {
@@ -52,7 +41,7 @@ struct DesktopPieces {
     std::unique_ptr<hs::desktop::FileTextAssets> assets;
     hs::platform::Settings settings;
     hs::platform::Random random;
-    SystemClock clock;
+    hs::desktop::SystemClock clock;
     // The player's own save in the data folder: a console run plays on (and saves) it, so
     // a bug report can be replayed against a copy given with --data-dir.
     std::unique_ptr<hs::desktop::SqlitePrefsStore> prefs;

@@ -4,6 +4,7 @@
 
 #include "battle/battle.hpp"
 #include "battle/battle_services.hpp"
+#include "battle/model_parts.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "economy/collaborators.hpp"
@@ -24,13 +25,6 @@ constexpr const char* kIsDead = "IsDead";
 constexpr const char* kAlpha = "_Alpha";
 constexpr const char* kHitColor = "_HitColor";
 
-void collectDrawn(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
-    if (!o.visual.empty())
-        out.push_back(&o);
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        collectDrawn(o.child(i), out);
-}
-
 } // namespace
 
 // ---- Monster ----
@@ -50,7 +44,7 @@ void Monster::TakeModel(std::string_view model) {
     Reset();
     m_Monster = &scene().Instantiate(model, SPAWN_POSITION, SPAWN_ROTATION);
     m_Animator = m_Monster->getComponentInChildren<engine::Animator>(true);
-    collectDrawn(*m_Monster, m_Renderer);
+    m_Renderer = drawnParts(*m_Monster);
 }
 
 void Monster::SetMonster(int iMonsterIndex, std::string_view model, MONSTER_GRADE eGrade) {

@@ -1,5 +1,6 @@
 #include "battle/pet.hpp"
 
+#include "battle/model_parts.hpp"
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
@@ -13,13 +14,6 @@ constexpr const char* kIsMoving = "IsMoving";
 constexpr const char* kIsWaiting = "IsWaiting";
 constexpr const char* kMoveRun = "move_run";
 constexpr const char* kAttack = "attack_00";
-
-void collectDrawn(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
-    if (!o.visual.empty())
-        out.push_back(&o);
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        collectDrawn(o.child(i), out);
-}
 } // namespace
 
 void Pet::SetPet(int iIndex, const std::string& model) {
@@ -32,8 +26,7 @@ void Pet::SetPet(int iIndex, const std::string& model) {
     }
     m_PetObject = &s.Instantiate(model, SPAWN_POSITIONS[iIndex], SPAWN_ROTATION);
     m_Animator = m_PetObject->getComponentInChildren<engine::Animator>(true);
-    m_Renderer.clear();
-    collectDrawn(*m_PetObject, m_Renderer);
+    m_Renderer = drawnParts(*m_PetObject);
     m_PetObject->setActive(false);
     SetMoving(true);
 }

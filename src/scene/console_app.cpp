@@ -1,36 +1,20 @@
 #include "scene/console_app.hpp"
 
-#include "data/script_tool.hpp"
 #include "engine/scene_manager.hpp"
 #include "scene/scenes.hpp"
 
-#include <charconv>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 
 namespace hs {
 
-namespace {
-
-int parseLanguage(const std::string& v) {
-    if (auto language = ScriptTool::LanguageFromName(v))
-        return *language;
-    throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
-}
-
-} // namespace
-
 std::string consoleUsage() {
     return "usage: hoardspire-console [options] [SCRIPT]\n"
            "Runs the game scene headless and executes SCRIPT (or standard input), one command a line.\n"
            "\n"
-           "options:\n"
-           "  --data-dir DIR     user data folder (default $XDG_DATA_HOME/hoardspire)\n"
-           "  --assets-dir DIR   the game's asset folder\n"
-           "  --seed N           seed of the random source (default 1)\n"
-           "  --language L       take L as the device language: 0-3, kor, eng, jpn or twn\n"
-           "                     (a language chosen in the game still wins)\n"
+           "options:\n" +
+           commonOptionsUsage(21) +
            "  --offline          run without a network connection\n"
            "  --help             this text\n"
            "\n"
@@ -52,28 +36,10 @@ ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args) {
     ConsoleAppOptions o;
     bool scriptSeen = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        if (parseCommonOption(args, i, o))
+            continue;
         const std::string& a = args[i];
-        auto value = [&](const char* option) -> const std::string& {
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(std::string(option) + " needs a value");
-            return args[++i];
-        };
-        if (a == "--data-dir") {
-            o.dataDir = value("--data-dir");
-            if (o.dataDir.empty())
-                throw std::invalid_argument("--data-dir: the folder name is empty");
-        } else if (a == "--assets-dir") {
-            o.assetsDir = value("--assets-dir");
-            if (o.assetsDir.empty())
-                throw std::invalid_argument("--assets-dir: the folder name is empty");
-        } else if (a == "--seed") {
-            const std::string& v = value("--seed");
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (v.empty() || ec != std::errc() || p != v.data() + v.size())
-                throw std::invalid_argument("--seed: '" + v + "' is not a whole number from 0 to 2^64-1");
-        } else if (a == "--language") {
-            o.language = parseLanguage(value("--language"));
-        } else if (a == "--offline") {
+        if (a == "--offline") {
             o.offline = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;

@@ -2,23 +2,19 @@
 // hoardspire-console as a library: options, services and the script run, so tests call it
 // without a shell.
 
+#include "data/common_options.hpp"
 #include "engine/console.hpp"
 #include "engine/services.hpp"
 
-#include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace hs {
 
-struct ConsoleAppOptions {
-    std::string dataDir;   // empty: $XDG_DATA_HOME/hoardspire (or ~/.local/share/hoardspire)
-    std::string assetsDir; // empty: found next to the program or from HS_ASSETS_DIR
-    std::uint64_t seed = 1;
-    std::optional<int> language;
+// The console's options beyond the ones every program takes.
+struct ConsoleAppOptions : CommonOptions {
     bool offline = false;
     std::string scriptFile; // empty or "-": standard input
     bool help = false;

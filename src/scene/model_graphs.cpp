@@ -10,12 +10,6 @@ using engine::ConditionMode;
 
 namespace {
 
-engine::AnimatorCondition is(const char* p) {
-    return {p, ConditionMode::If, 0};
-}
-engine::AnimatorCondition isNot(const char* p) {
-    return {p, ConditionMode::IfNot, 0};
-}
 engine::AnimatorCondition equals(const char* p, int v) {
     return {p, ConditionMode::Equals, v};
 }
@@ -30,74 +24,6 @@ std::string numbered(const char* prefix, int i) {
 }
 
 } // namespace
-
-std::shared_ptr<AnimatorGraph> heroAnimatorGraph() {
-    auto g = std::make_shared<AnimatorGraph>();
-    g->kind = "hero";
-    g->parameters = {{"IsMoving", AnimatorParameterType::Bool, 1},
-                     {"IsWaiting", AnimatorParameterType::Bool, 0}};
-    g->states = {
-        {"move_run",
-         0.6f,
-         true,
-         1.0f,
-         {{0.25f, "WalkAnimationEvent", 0.0f}, {0.75f, "WalkAnimationEvent", 0.0f}}},
-        {"idle", 1.2f, true, 1.0f, {}},
-        // One swing per strike period (0.33 s): wind-up, the swing itself (1.0), follow-through.
-        {"attack_00",
-         0.33f,
-         true,
-         1.0f,
-         {{0.2f, "AnimationEvent", 0.0f}, {0.5f, "AnimationEvent", 1.0f}, {0.8f, "AnimationEvent", 0.5f}}},
-    };
-    g->defaultState = "move_run";
-    g->transitions = {
-        {"", "move_run", {is("IsMoving")}, std::nullopt},
-        {"", "idle", {isNot("IsMoving"), is("IsWaiting")}, std::nullopt},
-        {"", "attack_00", {isNot("IsMoving"), isNot("IsWaiting")}, std::nullopt},
-    };
-    return g;
-}
-
-std::shared_ptr<AnimatorGraph> monsterAnimatorGraph() {
-    auto g = std::make_shared<AnimatorGraph>();
-    g->kind = "monster";
-    g->parameters = {{"IsMoving", AnimatorParameterType::Bool, 1},
-                     {"IsDead", AnimatorParameterType::Bool, 0}};
-    g->states = {
-        {"move", 0.8f, true, 1.0f, {}},
-        {"attack_00", 1.0f, true, 1.0f, {}},
-        {"die", 1.0f, false, 1.0f, {}},
-    };
-    g->defaultState = "move";
-    g->transitions = {
-        {"", "die", {is("IsDead")}, std::nullopt},
-        {"", "move", {is("IsMoving"), isNot("IsDead")}, std::nullopt},
-        {"", "attack_00", {isNot("IsMoving"), isNot("IsDead")}, std::nullopt},
-    };
-    return g;
-}
-
-std::shared_ptr<AnimatorGraph> petAnimatorGraph() {
-    auto g = std::make_shared<AnimatorGraph>();
-    g->kind = "pet";
-    g->parameters = {{"IsMoving", AnimatorParameterType::Bool, 1},
-                     {"IsWaiting", AnimatorParameterType::Bool, 0},
-                     {"IsAttack", AnimatorParameterType::Bool, 0}};
-    g->states = {
-        {"move_run", 0.5f, true, 1.0f, {}},
-        {"idle", 1.0f, true, 1.0f, {}},
-        {"attack_00", 0.8f, false, 1.0f, {}},
-    };
-    g->defaultState = "move_run";
-    g->transitions = {
-        {"", "attack_00", {is("IsAttack")}, std::nullopt},
-        {"", "move_run", {is("IsMoving"), isNot("IsAttack")}, std::nullopt},
-        {"", "idle", {isNot("IsMoving"), isNot("IsAttack")}, std::nullopt},
-        {"attack_00", "idle", {}, 1.0f},
-    };
-    return g;
-}
 
 std::shared_ptr<AnimatorGraph> diverAnimatorGraph() {
     auto g = std::make_shared<AnimatorGraph>();
@@ -131,9 +57,6 @@ std::shared_ptr<AnimatorGraph> diverAnimatorGraph() {
 }
 
 void registerModelGraphs(engine::Scene& scene) {
-    scene.registerAnimatorGraph(heroAnimatorGraph());
-    scene.registerAnimatorGraph(monsterAnimatorGraph());
-    scene.registerAnimatorGraph(petAnimatorGraph());
     scene.registerAnimatorGraph(diverAnimatorGraph());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
+#include "rig_parts.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 namespace hs::battle::test {
 
 using engine::SceneObject;
+using rig::RecordingSound;
 
 class FakeHero : public engine::Component, public PlayerControllerFace {
 public:
@@ -179,20 +181,6 @@ public:
     int tab1 = 0, propertyRefreshes = 0, propertyResets = 0, tabRefreshes = 0, menuHides = 0;
 };
 
-class RecordingSound : public engine::Component, public SoundController {
-public:
-    void PlaySound(SOUND e) override { played.push_back(e); }
-    void PlayEventBGM(SOUND) override {}
-    void StopSound(SOUND) override {}
-    int count(SOUND e) const {
-        int n = 0;
-        for (SOUND s : played)
-            n += s == e;
-        return n;
-    }
-    std::vector<SOUND> played;
-};
-
 class RecordingAnalytics : public engine::Component, public GoogleIGAWorks {
 public:
     void AddFirstTimeActivityLog(std::string_view e) override { events.push_back("first " + std::string(e)); }
@@ -227,12 +215,7 @@ public:
     explicit BattleRig(std::uint64_t seed = 7)
         : services(seed), scene(services.services(), 1, "battle-test") {
         platform::log::setMinLevel(platform::LogLevel::Warning);
-        BalanceServices economy;
-        economy.store = &services.prefs;
-        economy.clock = &services.clock;
-        economy.random = &services.random;
-        economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
-        balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
+        balance = &rig::AddTestEconomy(scene, services);
         service = &scene.createObject("GooglePlayController").addComponent<RecordingGameService>();
         achievements = &scene.createObject(names::kAchievements).addComponent<AchievementController>();
         sound = &scene.createObject(names::kSound).addComponent<RecordingSound>();

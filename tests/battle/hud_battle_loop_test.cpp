@@ -8,21 +8,11 @@
 namespace hs::battle::view_test {
 namespace {
 
-class LoopRig {
+// The view over the real fight loop (no texts of our own).
+class LoopRig : public ViewScene {
 public:
-    LoopRig() : services(5), scene(services.services(), 1, "view-loop-test") {
-        platform::log::setMinLevel(platform::LogLevel::Error);
-        ScriptTool::ResetForTesting();
-        BalanceServices economy;
-        economy.store = &services.prefs;
-        economy.clock = &services.clock;
-        economy.random = &services.random;
-        economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
-        balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
-        sound = &scene.createObject(names::kSound).addComponent<FakeSound>();
-        scene.createObject("TextScripts").addComponent<FakeTextScripts>();
-        scene.createObject("MainUI", &scene.uiRoot());
-        AddBattleView(scene);
+    LoopRig() : ViewScene(5, "view-loop-test") {
+        addView();
         AddBattleCore(scene);
         scene.runSetUp();
         balance->m_bShowOpening = false;
@@ -30,10 +20,6 @@ public:
         hud = scene.Find<BattleUIController>(names::kBattleUI);
         player = scene.Find<PlayerController>(names::kPlayer);
         background = scene.Find<Background>(names::kBackground);
-    }
-    ~LoopRig() {
-        ScriptTool::ResetForTesting();
-        platform::log::setMinLevel(platform::LogLevel::Info);
     }
     // Frames of 1/60 s until pred holds; false after maxSeconds.
     template <class P> bool until(P pred, float maxSeconds) {
@@ -45,10 +31,6 @@ public:
         return pred();
     }
 
-    engine::HeadlessServices services;
-    engine::Scene scene;
-    BalanceController* balance = nullptr;
-    FakeSound* sound = nullptr;
     Battle* battle = nullptr;
     BattleUIController* hud = nullptr;
     PlayerController* player = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
+#include "rig_parts.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace hs::battle::view_test {
+
+using rig::RecordingSound;
 
 // The fight loop as the view sees it; records the pets' calls with the time they came.
 class FakeBattle : public engine::Component, public BattleLink {
@@ -59,21 +62,6 @@ public:
     std::vector<Call> sells;
 };
 
-class FakeSound : public engine::Component, public ::hs::SoundController {
-public:
-    void PlaySound(SOUND e) override { played.push_back(e); }
-    void PlayEventBGM(SOUND e) override { bgm.push_back(e); }
-    void StopSound(SOUND) override {}
-    int count(SOUND e) const {
-        int n = 0;
-        for (SOUND s : played)
-            n += s == e;
-        return n;
-    }
-    std::vector<SOUND> played;
-    std::vector<SOUND> bgm;
-};
-
 // "TextScripts" with only the speech table: "speech <i>" in every language.
 class FakeTextScripts : public engine::Component, public SpeechScript {
 public:
@@ -85,11 +73,41 @@ public:
     }
 };
 
-class ViewRig {
+// What the view's scenes share: the headless services and the scene, quiet logs and fresh
+// script tables for as long as the scene lives, and the parts of the view.
+class ViewScene {
 public:
-    explicit ViewRig(std::uint64_t seed = 11) : services(seed), scene(services.services(), 1, "view-test") {
+    ViewScene(std::uint64_t seed, const char* name) : services(seed), scene(services.services(), 1, name) {
         platform::log::setMinLevel(platform::LogLevel::Error);
         ScriptTool::ResetForTesting();
+    }
+    ~ViewScene() {
+        ScriptTool::ResetForTesting();
+        platform::log::setMinLevel(platform::LogLevel::Info);
+    }
+
+    // The real economy, the sound and speech fakes, "MainUI" and AddBattleView, in set-up
+    // order.
+    void addView() {
+        balance = &rig::AddTestEconomy(scene, services);
+        sound = &scene.createObject(names::kSound).addComponent<RecordingSound>();
+        speeches = &scene.createObject("TextScripts").addComponent<FakeTextScripts>();
+        mainUI = &scene.createObject("MainUI", &scene.uiRoot());
+        AddBattleView(scene);
+    }
+
+    engine::HeadlessServices services;
+    engine::Scene scene;
+    BalanceController* balance = nullptr;
+    RecordingSound* sound = nullptr;
+    FakeTextScripts* speeches = nullptr;
+    engine::SceneObject* mainUI = nullptr;
+};
+
+// The view over the fake fight loop, with texts of our own.
+class ViewRig : public ViewScene {
+public:
+    explicit ViewRig(std::uint64_t seed = 11) : ViewScene(seed, "view-test") {
         auto& global = GlobalText::Instance();
         global.Reset();
         global.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
@@ -99,17 +117,9 @@ public:
         (*global.m_TextLocale)[KOREAN].m_Texts = {{1, "{0}/{1}"}, {2, "/s"},        {3, "d"},     {4, "k"},
                                                   {5, "{0}T"},    {9, "Bonus {0}"}, {108, "F{0}"}};
 
+        // First, so that its fight time counts before the pets' update of a frame.
         battle = &scene.createObject(names::kBattle).addComponent<FakeBattle>();
-        BalanceServices economy;
-        economy.store = &services.prefs;
-        economy.clock = &services.clock;
-        economy.random = &services.random;
-        economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
-        balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
-        sound = &scene.createObject(names::kSound).addComponent<FakeSound>();
-        speeches = &scene.createObject("TextScripts").addComponent<FakeTextScripts>();
-        mainUI = &scene.createObject("MainUI", &scene.uiRoot());
-        AddBattleView(scene);
+        addView();
         scene.runSetUp();
 
         ScriptTool::m_iLanguage = ENGLISH;
@@ -120,11 +130,7 @@ public:
         background = scene.Find<Background>(names::kBackground);
         hud = scene.Find<BattleUIController>(names::kBattleUI);
     }
-    ~ViewRig() {
-        GlobalText::Instance().Reset();
-        ScriptTool::ResetForTesting();
-        platform::log::setMinLevel(platform::LogLevel::Info);
-    }
+    ~ViewRig() { GlobalText::Instance().Reset(); }
 
     void frame(float dt) { scene.Frame(dt); }
     void advance(float seconds, float dt) {
@@ -133,13 +139,7 @@ public:
             frame(dt);
     }
 
-    engine::HeadlessServices services;
-    engine::Scene scene;
     FakeBattle* battle = nullptr;
-    BalanceController* balance = nullptr;
-    FakeSound* sound = nullptr;
-    FakeTextScripts* speeches = nullptr;
-    engine::SceneObject* mainUI = nullptr;
     PlayerController* player = nullptr;
     PetController* pets = nullptr;
     EffectController* effects = nullptr;

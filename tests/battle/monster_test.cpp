@@ -1,5 +1,6 @@
 // Monsters: grades, hits and damage points, boss unlock, animator flags, flash and fade.
 
+#include "battle/model_parts.hpp"
 #include "battle_fixture.hpp"
 #include "engine/animator.hpp"
 
@@ -9,6 +10,22 @@
 
 namespace hs::battle::test {
 namespace {
+
+// The fade and the flash reach every part that draws, hidden ones too, and only those.
+TEST(Monster, DrawnPartsAreEveryPartWithAVisual) {
+    engine::HeadlessServices headless;
+    engine::Scene scene{headless.services(), 1, "parts"};
+    engine::SceneObject& root = scene.createObject("model");
+    root.visual = "monster/00";
+    engine::SceneObject& bone = root.createChild("bone");
+    engine::SceneObject& blade = bone.createChild("blade");
+    blade.visual = "weapon_00";
+    engine::SceneObject& hidden = root.createChild("hidden");
+    hidden.visual = "glow";
+    hidden.setActive(false);
+    EXPECT_EQ(drawnParts(root), (std::vector<engine::SceneObject*>{&root, &blade, &hidden}));
+    EXPECT_EQ(drawnParts(bone), (std::vector<engine::SceneObject*>{&blade}));
+}
 
 TEST(Monster, GradeOfAnOrdinarySlotByDraw) {
     const Monster::MONSTER_GRADE expected[10] = {

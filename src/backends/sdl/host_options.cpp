@@ -1,34 +1,17 @@
 #include "backends/sdl/host_options.hpp"
 
-#include "data/script_tool.hpp"
-
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace hs::sdl {
 
-namespace {
-
-int parseLanguage(const std::string& v) {
-    if (auto language = ScriptTool::LanguageFromName(v))
-        return *language;
-    throw std::invalid_argument("--language: '" + v + "' is not a language (0-3, kor, eng, jpn or twn)");
-}
-
-} // namespace
-
 std::string hostUsage() {
     return "usage: hoardspire [options]\n"
            "Plays Hoardspire in a window.\n"
            "\n"
-           "options:\n"
-           "  --data-dir DIR         user data folder (default $XDG_DATA_HOME/hoardspire)\n"
-           "  --assets-dir DIR       the game's asset folder\n"
-           "  --seed N               seed of the random source (default 1)\n"
-           "  --language L           take L as the device language: 0-3, kor, eng, jpn or twn\n"
-           "                         (a language chosen in the game still wins)\n"
+           "options:\n" +
+           commonOptionsUsage(25) +
            "  --fullscreen           fill the screen\n"
            "  --fps 30|60            frame cap (default 60)\n"
            "  --screenshot FILE      write a PNG picture of the game and quit; without a display\n"
@@ -43,29 +26,11 @@ HostOptions parseHostArgs(const std::vector<std::string>& args) {
     HostOptions o;
     bool afterGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        if (parseCommonOption(args, i, o))
+            continue;
         const std::string& a = args[i];
-        auto value = [&](const char* option) -> const std::string& {
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(std::string(option) + " needs a value");
-            return args[++i];
-        };
-        if (a == "--data-dir") {
-            o.dataDir = value("--data-dir");
-            if (o.dataDir.empty())
-                throw std::invalid_argument("--data-dir: the folder name is empty");
-        } else if (a == "--assets-dir") {
-            o.assetsDir = value("--assets-dir");
-            if (o.assetsDir.empty())
-                throw std::invalid_argument("--assets-dir: the folder name is empty");
-        } else if (a == "--seed") {
-            const std::string& v = value("--seed");
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (v.empty() || ec != std::errc() || p != v.data() + v.size())
-                throw std::invalid_argument("--seed: '" + v + "' is not a whole number from 0 to 2^64-1");
-            o.seedGiven = true;
-        } else if (a == "--language") {
-            o.language = parseLanguage(value("--language"));
-        } else if (a == "--fullscreen") {
+        auto value = [&](const char* option) -> const std::string& { return optionValue(args, i, option); };
+        if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--fps") {
             const std::string& v = value("--fps");

@@ -1,19 +1,15 @@
 #pragma once
 // Command line of the desktop game.
 
-#include <cstdint>
-#include <optional>
+#include "data/common_options.hpp"
+
 #include <string>
 #include <vector>
 
 namespace hs::sdl {
 
-struct HostOptions {
-    std::string dataDir;   // empty: $XDG_DATA_HOME/hoardspire
-    std::string assetsDir; // empty: found next to the program or from HS_ASSETS_DIR
-    std::uint64_t seed = 1;
-    bool seedGiven = false;
-    std::optional<int> language; // 0 Korean, 1 English, 2 Japanese, 3 Traditional Chinese
+// The window's options beyond the ones every program takes.
+struct HostOptions : CommonOptions {
     bool fullscreen = false;
     std::string screenshot; // write a picture here after `after` seconds and quit
     float after = 1.0f;
