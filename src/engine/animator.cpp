@@ -34,10 +34,12 @@ void AnimatorGraph::validate() const {
     for (const auto& s : states) {
         if (!names.insert(s.name).second)
             fail("state \"" + s.name + "\" is declared twice");
-        if (!(s.clipLength > 0.0f))
+        if (!(s.clipLength > 0.0f) || !std::isfinite(s.clipLength))
             fail("state \"" + s.name + "\" has a clip length that is not above 0");
+        if (!(s.speed >= 0.0f) || !std::isfinite(s.speed))
+            fail("state \"" + s.name + "\" has a speed below 0 (clips do not play backwards)");
         for (const auto& e : s.events)
-            if (e.normalizedTime < 0.0f || e.normalizedTime > 1.0f)
+            if (!(e.normalizedTime >= 0.0f && e.normalizedTime <= 1.0f))
                 fail("state \"" + s.name + "\" has an event outside the clip (normalized time " +
                      std::to_string(e.normalizedTime) + ")");
     }
@@ -52,6 +54,9 @@ void AnimatorGraph::validate() const {
             fail("a transition starts at the unknown state \"" + t.from + "\"");
         if (!findState(t.to))
             fail("a transition leads to the unknown state \"" + t.to + "\"");
+        if (t.exitTime && (!(*t.exitTime >= 0.0f) || !std::isfinite(*t.exitTime)))
+            fail("the transition " + (t.from.empty() ? std::string("(any)") : t.from) + " -> " + t.to +
+                 " has an exit time below 0");
         if (t.conditions.empty() && !t.exitTime)
             fail("the transition " + (t.from.empty() ? std::string("(any)") : t.from) + " -> " + t.to +
                  " has neither conditions nor an exit time");
@@ -128,7 +133,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const AnimatorStateDef* s = m_graph->findState(state);
     if (!s)
         return warnUnknown("state", state);
-    enter(s, std::max(0.0f, normalizedTime));
+    enter(s, std::isfinite(normalizedTime) ? std::max(0.0, static_cast<double>(normalizedTime)) : 0.0);
 }
 
 const std::string& Animator::currentStateName(int) const {
@@ -136,14 +141,14 @@ const std::string& Animator::currentStateName(int) const {
 }
 
 float Animator::normalizedTime(int) const {
-    return m_normalized;
+    return static_cast<float>(m_normalized);
 }
 
 void Animator::onEvent(std::string function, std::function<void(float)> handler) {
     m_handlers.insert_or_assign(std::move(function), std::move(handler));
 }
 
-void Animator::enter(const AnimatorStateDef* state, float normalizedTime) {
+void Animator::enter(const AnimatorStateDef* state, double normalizedTime) {
     m_state = state;
     m_normalized = normalizedTime;
     m_freshEntry = true;
@@ -199,29 +204,37 @@ bool Animator::takeParameterTransition() {
     return false;
 }
 
-bool Animator::fireEvents(float from, float to) {
-    if (m_state->events.empty() || to < from)
+bool Animator::fireEvents(double from, double to) {
+    if (m_state->events.empty() || !(to >= from))
         return true;
     const bool inclusiveStart = m_freshEntry;
     m_freshEntry = false;
     const std::uint64_t serial = m_entrySerial;
     struct Due {
-        float at;
+        double at;
         const AnimationEventDef* e;
     };
     std::vector<Due> due;
     for (const auto& e : m_state->events) {
+        const double t = e.normalizedTime;
         if (m_state->loop) {
-            // Every loop k places the event at k + time.
-            for (float k = std::floor(from - e.normalizedTime); k + e.normalizedTime <= to; k += 1.0f) {
-                const float at = k + e.normalizedTime;
+            // Loop k places the event at k + t. The loops are counted with integers so that
+            // a very long update cannot spin on a step that no longer changes a large time;
+            // past kMaxLoopsPerUpdate loops only the latest ones fire.
+            double first = std::floor(from - t);
+            const double last = std::floor(to - t);
+            if (last < first)
+                continue;
+            if (last - first >= kMaxLoopsPerUpdate)
+                first = last - (kMaxLoopsPerUpdate - 1);
+            const auto loops = static_cast<long long>(last - first) + 1;
+            for (long long i = 0; i < loops; ++i) {
+                const double at = first + static_cast<double>(i) + t;
                 if (at > from || (inclusiveStart && at == from))
                     due.push_back({at, &e});
             }
-        } else {
-            const float at = e.normalizedTime;
-            if ((at > from || (inclusiveStart && at == from)) && at <= to)
-                due.push_back({at, &e});
+        } else if ((t > from || (inclusiveStart && t == from)) && t <= to) {
+            due.push_back({t, &e});
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
@@ -240,31 +253,35 @@ void Animator::OnUpdate(float dt) {
 }
 
 void Animator::advance(float dt) {
-    if (dt < 0.0f)
-        dt = 0.0f;
-    float modelSeconds = dt * m_speed;
+    // Clips only run forwards, and a frame time that is not a number must not poison the
+    // state's time for good: both hold the clip where it is (transitions still apply).
+    double modelSeconds = static_cast<double>(dt) * static_cast<double>(m_speed);
+    if (!(modelSeconds > 0.0) || !std::isfinite(modelSeconds))
+        modelSeconds = 0.0;
     // A bound on state changes per update, so that a graph that keeps switching on the same
     // instant cannot stall the frame.
     for (int guard = 0; guard < 32; ++guard) {
         if (takeParameterTransition())
             continue;
-        const float perSecond = m_state->speed / m_state->clipLength;
-        const float target = m_normalized + modelSeconds * perSecond;
+        const double perSecond = static_cast<double>(m_state->speed / m_state->clipLength);
+        double target = m_normalized + modelSeconds * perSecond;
+        if (!std::isfinite(target)) // a clip too short for a float to time it
+            target = m_normalized;
 
         // The earliest exit-time transition whose conditions hold.
         const AnimatorTransitionDef* exitT = nullptr;
-        float exitAt = std::numeric_limits<float>::infinity();
+        double exitAt = std::numeric_limits<double>::infinity();
         for (const auto& t : m_graph->transitions) {
             if (!t.exitTime || !appliesToCurrent(t) || !conditionsHold(t))
                 continue;
-            float at;
+            const double exitTime = *t.exitTime;
+            double at;
             if (m_state->loop) {
-                const float base = std::floor(m_normalized);
-                at = base + *t.exitTime;
-                if (at < m_normalized)
-                    at += 1.0f;
+                // The exit time itself, then once a loop after it: an exit time above 1
+                // first waits for that many loops.
+                at = exitTime + std::max(0.0, std::ceil(m_normalized - exitTime));
             } else {
-                at = std::max(m_normalized, *t.exitTime);
+                at = std::max(m_normalized, exitTime);
             }
             if (at < exitAt) {
                 exitAt = at;
@@ -273,18 +290,18 @@ void Animator::advance(float dt) {
         }
 
         if (!exitT || exitAt > target) {
-            const float from = m_normalized;
+            const double from = m_normalized;
             m_normalized = target;
             fireEvents(from, target);
             return;
         }
-        const float from = m_normalized;
+        const double from = m_normalized;
         m_normalized = exitAt;
         if (!fireEvents(from, exitAt))
             return; // a handler chose a state itself
         // The rest of the frame's time runs in the next state ("entered mid-frame").
-        modelSeconds = perSecond > 0.0f ? (target - exitAt) / perSecond : 0.0f;
-        enter(m_graph->findState(exitT->to), 0.0f);
+        modelSeconds = perSecond > 0.0 ? (target - exitAt) / perSecond : 0.0;
+        enter(m_graph->findState(exitT->to), 0.0);
     }
 }
 

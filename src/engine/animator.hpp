@@ -54,8 +54,9 @@ struct AnimatorCondition {
 };
 
 // A transition from a state (empty: from any state) when all conditions hold, and, with an
-// exit time, only once the state's normalized time has reached it (in a looping state: the
-// fraction within the current loop). Transitions switch at once; there is no blending.
+// exit time, only once the state's normalized time has reached it (in a looping state: at the
+// exit time and then once a loop after it, so 0.5 means the middle of any loop and 2.5 the
+// middle of the third). Transitions switch at once; there is no blending.
 struct AnimatorTransitionDef {
     std::string from;
     std::string to;
@@ -77,7 +78,8 @@ public:
     const AnimatorParameter* findParameter(std::string_view name) const;
     // Throws std::invalid_argument naming the graph and what is wrong: no states, a duplicate
     // state or parameter, a transition or condition naming an unknown state or parameter, a
-    // condition mode that does not fit the parameter's type, a clip length not above 0.
+    // condition mode that does not fit the parameter's type, a clip length not above 0, a
+    // state speed below 0, an event outside 0..1 of the clip, an exit time below 0.
     void validate() const;
 };
 
@@ -98,7 +100,8 @@ public:
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;
 
-    // Playback speed multiplier (1 = as authored).
+    // Playback speed multiplier (1 = as authored). Clips do not play backwards: a speed
+    // below 0 (or not a number) holds the clip where it is.
     float speed() const { return m_speed; }
     void setSpeed(float speed) { m_speed = speed; }
 
@@ -127,21 +130,25 @@ private:
         AnimatorParameterType type;
         int value;
     };
-    void enter(const AnimatorStateDef* state, float normalizedTime);
+    void enter(const AnimatorStateDef* state, double normalizedTime);
+    // Loops of one state whose events fire in a single update, at most.
+    static constexpr double kMaxLoopsPerUpdate = 1000.0;
     bool conditionsHold(const AnimatorTransitionDef& t) const;
     bool appliesToCurrent(const AnimatorTransitionDef& t) const;
     // Takes parameter-only transitions; true when the state changed.
     bool takeParameterTransition();
     // Fires the events of the current state in (from, to] ([from, to] on a fresh entry);
     // false when a handler changed the state meanwhile.
-    bool fireEvents(float from, float to);
+    bool fireEvents(double from, double to);
     void warnUnknown(std::string_view what, std::string_view name) const;
 
     std::shared_ptr<const AnimatorGraph> m_graph;
     std::map<std::string, Param, std::less<>> m_params;
     std::map<std::string, std::function<void(float)>, std::less<>> m_handlers;
     const AnimatorStateDef* m_state = nullptr;
-    float m_normalized = 0.0f;
+    // Kept in double: an idle loop left running for days counts into the hundred thousands,
+    // where a float step of one frame would round to nothing and freeze the model.
+    double m_normalized = 0.0;
     bool m_freshEntry = true; // events exactly at the entry time still fire once
     float m_speed = 1.0f;
     std::uint64_t m_entrySerial = 0;

@@ -22,6 +22,8 @@ enum class UpdatePass { None, Behaviour, Tween, Animator, Audio };
 //             scene being loaded), or before the first frame pass after an instantiation.
 //   OnUpdate  every frame while the component is enabled and its object active in the tree.
 //   OnDestroy when its object is destroyed (at the end of the frame) or the scene unloads.
+//             An object destroyed before its set-up ran (a template whose factory failed)
+//             gets no OnCreate or OnStart, only this.
 // Phases run for inactive objects too: a hidden window still gets its set-up.
 class Component {
 public:

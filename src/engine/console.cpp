@@ -2,9 +2,11 @@
 
 #include "engine/widgets.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace hs::engine {
@@ -16,14 +18,27 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Words separated by blanks; "double quotes" keep blanks and \" inside a word.
+// The same text, cut to a length that keeps a message on one readable line.
+std::string shown(std::string_view word) {
+    constexpr std::size_t kMax = 80;
+    if (word.size() <= kMax)
+        return std::string(word);
+    return std::string(word.substr(0, kMax - 3)) + "...";
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Words separated by blanks; "double quotes" keep blanks, '#' and \" inside a word. A '#'
+// outside quotes starts a comment that runs to the end of the line.
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        while (i < line.size() && isBlank(line[i]))
             ++i;
-        if (i >= line.size())
+        if (i >= line.size() || line[i] == '#')
             break;
         std::string word;
         if (line[i] == '"') {
@@ -44,47 +59,86 @@ std::vector<std::string> splitWords(std::string_view line) {
             if (!closed)
                 throw CommandError("unterminated quoted text");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            while (i < line.size() && !isBlank(line[i]) && line[i] != '#')
                 word += line[i++];
+            if (i < line.size() && line[i] == '#')
+                i = line.size();
         }
         out.push_back(std::move(word));
     }
     return out;
 }
 
-// The line without a trailing comment ('#' outside quotes).
-std::string_view stripComment(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"' && (i == 0 || line[i - 1] != '\\'))
-            quoted = !quoted;
-        else if (line[i] == '#' && !quoted)
-            return line.substr(0, i);
+// The text of an echo line after the command word: up to a '#' that is not inside a closed
+// pair of quotes, less one separating blank and the trailing blanks. An unpaired quote is
+// just a character here (echo prints prose).
+std::optional<std::string_view> echoText(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    constexpr std::string_view kEcho = "echo";
+    if (line.substr(i, kEcho.size()) != kEcho)
+        return std::nullopt;
+    i += kEcho.size();
+    if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
+        return std::nullopt; // "echoes"
+    std::string_view rest = line.substr(i);
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (rest[k] == '"') {
+            std::size_t j = k + 1;
+            while (j < rest.size() && rest[j] != '"')
+                j += rest[j] == '\\' ? 2 : 1;
+            if (j < rest.size())
+                k = j;
+        } else if (rest[k] == '#') {
+            rest = rest.substr(0, k);
+            break;
+        }
     }
-    return line;
+    if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.back()))
+        rest.remove_suffix(1);
+    return rest;
 }
 
 long long parseCount(const std::string& word, const char* what) {
     long long v = 0;
     auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size() || v < 0)
-        throw CommandError(std::string(what) + " must be a whole number of at least 0, got '" + word + "'");
+        throw CommandError(std::string(what) + " must be a whole number of at least 0, got '" + shown(word) +
+                           "'");
     return v;
 }
 
-double parsePositive(const std::string& word, const char* what) {
-    double v = 0;
+// Frames per command and seconds per frame: beyond these a script has a typo, and running it
+// would look like a hang (or, for a frame of days, feed the game a time step it never sees).
+constexpr long long kMaxFramesPerCommand = 1'000'000;
+constexpr double kMaxFrameSeconds = 60.0;
+
+void checkFrameCount(double frames, const std::string& what) {
+    if (frames > static_cast<double>(kMaxFramesPerCommand))
+        throw CommandError(what + " is more than " + std::to_string(kMaxFramesPerCommand) +
+                           " frames, the most one command runs; split it into several commands");
+}
+
+bool parseNumber(const std::string& word, double& v) {
     auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || p != word.data() + word.size() || !(v > 0) || !std::isfinite(v))
-        throw CommandError(std::string(what) + " must be a number above 0, got '" + word + "'");
-    return v;
+    if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(v))
+        return false;
+    return true;
+}
+
+// A frame length in seconds: above 0 (also as the float the game gets) and at most a minute.
+bool frameSecondsOk(double seconds) {
+    return seconds > 0.0 && seconds <= kMaxFrameSeconds && static_cast<float>(seconds) > 0.0f;
 }
 
 float parseFloatWord(const std::string& word, const char* what) {
     float v = 0;
     auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(v))
-        throw CommandError(std::string(what) + " must be a number, got '" + word + "'");
+        throw CommandError(std::string(what) + " must be a number, got '" + shown(word) + "'");
     return v;
 }
 
@@ -143,38 +197,76 @@ bool compareValues(const ConsoleValue& actual, const std::string& op, const std:
 Console::Console(SceneManager& manager, std::ostream& out, std::ostream& err)
     : m_manager(manager), m_out(out), m_err(err) {}
 
+namespace {
+
+// Reads one line (without its '\n') into `line`, keeping at most `limit` characters; true
+// when a line was there. `tooLong` tells that the rest of the line was dropped.
+bool readLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    bool any = false;
+    for (;;) {
+        const auto c = buf->sbumpc();
+        if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < limit)
+            line += std::char_traits<char>::to_char_type(c);
+        else
+            tooLong = true;
+    }
+}
+
+} // namespace
+
 int Console::run(std::istream& in) {
     std::string line;
+    bool tooLong = false;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (readLine(in, line, kMaxLineLength, tooLong)) {
         ++n;
+        if (tooLong) {
+            m_err << "line " << n << ": the line is longer than " << kMaxLineLength << " characters\n";
+            return kBadCommand;
+        }
+        // Editors on some systems start a UTF-8 file with a byte order mark.
+        if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
         const int rc = executeLine(line, n);
         if (rc != kOk)
             return rc;
+    }
+    if (in.bad()) {
+        m_err << "line " << n + 1 << ": the script could not be read any further\n";
+        return kBadCommand;
     }
     return kOk;
 }
 
 int Console::executeLine(std::string_view line, int lineNumber) {
     try {
-        const std::string_view body = stripComment(line);
-        std::vector<std::string> words = splitWords(body);
-        if (words.empty())
-            return kOk;
-        if (words[0] == "echo") {
-            // The text as written, after the command word and one blank.
-            const auto at = body.find("echo");
-            std::string_view rest = body.substr(at + 4);
-            if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-                rest.remove_prefix(1);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
-                rest.remove_suffix(1);
-            m_out << rest << '\n';
+        if (const auto text = echoText(line)) {
+            m_out << *text << '\n';
             return kOk;
         }
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty())
+            return kOk;
         return execute(words, lineNumber);
     } catch (const std::exception& e) {
         m_err << "line " << lineNumber << ": " << e.what() << '\n';
+        return kBadCommand;
+    } catch (...) {
+        m_err << "line " << lineNumber << ": the command failed with an unexpected error\n";
         return kBadCommand;
     }
 }
@@ -193,27 +285,53 @@ void Console::setValue(const std::string& path, const std::string& text) {
     m_manager.console().set(path, text);
 }
 
+namespace {
+void collectNamed(SceneObject& o, std::string_view name, std::vector<SceneObject*>& out) {
+    if (o.name() == name)
+        out.push_back(&o);
+    for (SceneObject* c : o.children())
+        collectNamed(*c, name, out);
+}
+} // namespace
+
 Button* Console::findButton(const std::string& name, bool& reported) {
     reported = false;
     Scene* scene = m_manager.currentScene();
     if (!scene)
         throw CommandError("no scene is loaded");
-    SceneObject* o = scene->findObject(name);
-    if (!o)
-        throw CommandError("no scene object named '" + name + "'");
-    Button* b = o->getComponent<Button>();
-    if (!b)
-        throw CommandError("scene object '" + name + "' is not a button");
-    if (!b->isShown()) {
-        m_out << "button '" << name << "' is hidden; ignored\n";
-        ++m_notices;
-        reported = true;
-    } else if (!b->interactable) {
-        m_out << "button '" << name << "' is disabled; ignored\n";
-        ++m_notices;
-        reported = true;
+    // Rows of a list and copies of a template share their names; the player sees and uses
+    // the shown one, so that one is taken before a hidden namesake.
+    std::vector<SceneObject*> named;
+    for (SceneObject* r : scene->roots())
+        collectNamed(*r, name, named);
+    if (named.empty())
+        throw CommandError("no scene object named '" + shown(name) + "'");
+    Button* usable = nullptr;
+    Button* visible = nullptr;
+    Button* any = nullptr;
+    for (SceneObject* o : named) {
+        Button* b = o->getComponent<Button>();
+        if (!b)
+            continue;
+        if (!any)
+            any = b;
+        if (!visible && b->isShown())
+            visible = b;
+        if (!usable && b->usable())
+            usable = b;
     }
-    return b;
+    if (!any)
+        throw CommandError("scene object '" + shown(name) + "' is not a button");
+    if (usable)
+        return usable;
+    reported = true;
+    ++m_notices;
+    if (visible) {
+        m_out << "button '" << name << "' is disabled; ignored\n";
+        return visible;
+    }
+    m_out << "button '" << name << "' is hidden; ignored\n";
+    return any;
 }
 
 int Console::execute(const std::vector<std::string>& w, int lineNumber) {
@@ -221,24 +339,32 @@ int Console::execute(const std::vector<std::string>& w, int lineNumber) {
     if (cmd == "frames") {
         needArgs(w, 1, 2, "frames N [DT]");
         const long long n = parseCount(w[1], "N");
-        const double dt = w.size() > 2 ? parsePositive(w[2], "DT") : 1.0 / 60.0;
+        checkFrameCount(static_cast<double>(n), "frames " + shown(w[1]));
+        double seconds = 1.0 / 60.0;
+        if (w.size() > 2 && (!parseNumber(w[2], seconds) || !frameSecondsOk(seconds)))
+            throw CommandError("DT must be a number of seconds above 0 and at most " +
+                               formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
+        const auto dt = static_cast<float>(seconds);
         for (long long i = 0; i < n; ++i)
-            m_manager.Frame(static_cast<float>(dt));
+            m_manager.Frame(dt);
         return kOk;
     }
     if (cmd == "advance") {
         needArgs(w, 1, 2, "advance SECONDS [FPS]");
         double seconds = 0;
-        {
-            auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seconds);
-            if (ec != std::errc() || p != w[1].data() + w[1].size() || seconds < 0 || !std::isfinite(seconds))
-                throw CommandError("SECONDS must be a number of at least 0, got '" + w[1] + "'");
-        }
-        const double fps = w.size() > 2 ? parsePositive(w[2], "FPS") : 60.0;
+        if (!parseNumber(w[1], seconds) || seconds < 0)
+            throw CommandError("SECONDS must be a number of at least 0, got '" + shown(w[1]) + "'");
+        double fps = 60.0;
+        if (w.size() > 2 && (!parseNumber(w[2], fps) || !frameSecondsOk(1.0 / fps)))
+            throw CommandError("FPS must be a number of frames a second of at least 1/" +
+                               formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
+        const auto dt = static_cast<float>(1.0 / fps);
         // Whole frames covering the time; a hair of tolerance so that 1 s at 60 fps is 60.
-        const long long n = static_cast<long long>(std::ceil(seconds * fps - 1e-9));
+        const double frames = std::ceil(seconds * fps - 1e-9);
+        checkFrameCount(frames, "advance " + shown(w[1]) + " at " + formatConsoleValue({fps}) + " fps");
+        const auto n = static_cast<long long>(std::max(0.0, frames));
         for (long long i = 0; i < n; ++i)
-            m_manager.Frame(static_cast<float>(1.0 / fps));
+            m_manager.Frame(dt);
         return kOk;
     }
     if (cmd == "tap") {
@@ -289,7 +415,7 @@ int Console::execute(const std::vector<std::string>& w, int lineNumber) {
         else if (w[1] == "menu")
             m_manager.input().menuKeyDown = true;
         else
-            throw CommandError("unknown key '" + w[1] + "' (known: back, menu)");
+            throw CommandError("unknown key '" + shown(w[1]) + "' (known: back, menu)");
         return kOk;
     }
     if (cmd == "get") {
@@ -320,7 +446,7 @@ int Console::execute(const std::vector<std::string>& w, int lineNumber) {
         needArgs(w, 3, 3, "expect PATH OP VALUE");
         const std::string& op = w[2];
         if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
-            throw CommandError("unknown comparison '" + op + "' (use == != < <= > >=)");
+            throw CommandError("unknown comparison '" + shown(op) + "' (use == != < <= > >=)");
         const ConsoleValue actual = getValue(w[1]);
         bool ok = false;
         try {
@@ -344,7 +470,7 @@ int Console::execute(const std::vector<std::string>& w, int lineNumber) {
             else if (m_manager.console().hasObject(w[1]))
                 m_out << m_manager.console().dumpJson(w[1]) << '\n';
             else
-                throw CommandError("unknown object '" + w[1] + "'");
+                throw CommandError("unknown object '" + shown(w[1]) + "'");
             return kOk;
         }
         // Both registries as one object: {"engine":{...},"BalanceController":{...}}.
@@ -368,7 +494,7 @@ int Console::execute(const std::vector<std::string>& w, int lineNumber) {
             throw CommandError("screenshot " + w[1] + ": " + (error.empty() ? std::string("failed") : error));
         return kOk;
     }
-    throw CommandError("unknown command '" + cmd + "'");
+    throw CommandError("unknown command '" + shown(cmd) + "'");
 }
 
 } // namespace hs::engine

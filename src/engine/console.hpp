@@ -4,6 +4,7 @@
 #include "engine/pointer_router.hpp"
 #include "engine/scene_manager.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -12,11 +13,13 @@
 
 namespace hs::engine {
 
-// Commands, one a line, '#' starts a comment:
+// Commands, one a line, '#' starts a comment (a UTF-8 byte order mark and CR line ends are
+// taken as a text editor writes them):
 //   frames N [DT]            N frames of DT seconds (default 1/60)
 //   advance SECONDS [FPS]    frames at FPS (default 60) until SECONDS have passed
+//   (at most 1 000 000 frames a command, each at most 60 s long)
 //   tap [X Y]                a tap on the current view's scene (or at a UI point)
-//   click|press|release NAME the button on the scene object NAME
+//   click|press|release NAME the button on the scene object NAME (a shown one first)
 //   key back                 the device back key, seen by the next frame
 //   get PATH / set PATH VALUE / call OBJECT.METHOD [ARGS...]
 //   expect PATH OP VALUE     OP one of == != < <= > >=
@@ -29,6 +32,8 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kExpectFailed = 1;
     static constexpr int kBadCommand = 2;
+    // Longest line a script may have; a longer one is a bad command.
+    static constexpr std::size_t kMaxLineLength = 65536;
 
     // Writes the current picture to a file; returns false with a message on failure.
     using ScreenshotProvider =

@@ -1,7 +1,7 @@
 #include "engine/console_registry.hpp"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 namespace hs::engine {
 
@@ -11,28 +11,29 @@ void badValue(std::string_view text, std::string_view typeName) {
     throw ConsoleError("'" + std::string(text) + "' is not a valid " + std::string(typeName) + " value");
 }
 
-float parseFloat(std::string_view text) {
-    float v = 0;
+namespace {
+template <class F> F parseFinite(std::string_view text, const char* typeName) {
+    F v = 0;
     const char* b = text.data();
     const char* e = b + text.size();
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         ++b;
+        if (b != e && (*b == '-' || *b == '+'))
+            badValue(text, typeName);
+    }
     auto [p, ec] = std::from_chars(b, e, v);
-    if (text.empty() || ec != std::errc() || p != e)
-        badValue(text, "float");
+    if (text.empty() || ec != std::errc() || p != e || !std::isfinite(v))
+        badValue(text, typeName);
     return v;
+}
+} // namespace
+
+float parseFloat(std::string_view text) {
+    return parseFinite<float>(text, "float");
 }
 
 double parseDouble(std::string_view text) {
-    double v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (!text.empty() && text.front() == '+')
-        ++b;
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (text.empty() || ec != std::errc() || p != e)
-        badValue(text, "double");
-    return v;
+    return parseFinite<double>(text, "double");
 }
 
 bool parseBool(std::string_view text) {
@@ -53,9 +54,42 @@ template <class F> std::string shortest(F v) {
     return ec == std::errc() ? std::string(buf, p) : std::string("?");
 }
 
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one (overlong forms,
+// surrogates and values past U+10FFFF included).
+std::size_t utf8Length(const std::string& s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi)
+        return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+            return 0;
+    return n;
+}
+
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -77,8 +111,14 @@ std::string jsonString(const std::string& s) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
-            } else {
+            } else if (c < 0x80) {
                 out += static_cast<char>(c);
+            } else if (const std::size_t n = utf8Length(s, i)) {
+                out.append(s, i, n);
+                i += n - 1;
+            } else {
+                // A JSON reader would reject the whole dump for one stray byte.
+                out += "\\ufffd";
             }
         }
     }

@@ -41,7 +41,8 @@ struct ConsoleValue {
 // The console's printed form: integers in decimal, floats and doubles in their shortest
 // round-trip form, bools as true/false, text as it is, arrays as JSON arrays.
 std::string formatConsoleValue(const ConsoleValue& value);
-// JSON form (text quoted and escaped; a non-finite number becomes null).
+// JSON form (text quoted and escaped, bytes that are not UTF-8 as U+FFFD; a non-finite
+// number becomes null).
 std::string consoleValueJson(const ConsoleValue& value);
 
 // Parsing and printing of each type a field or an argument may have.
@@ -53,13 +54,18 @@ template <class I> I parseInteger(std::string_view text, std::string_view typeNa
     I v{};
     const char* b = text.data();
     const char* e = b + text.size();
-    if (!text.empty() && text.front() == '+')
+    // One optional '+' (from_chars takes none); "+-5" is not a number.
+    if (!text.empty() && text.front() == '+') {
         ++b;
+        if (b != e && (*b == '-' || *b == '+'))
+            badValue(text, typeName);
+    }
     auto [p, ec] = std::from_chars(b, e, v);
     if (text.empty() || ec != std::errc() || p != e)
         badValue(text, typeName);
     return v;
 }
+// Finite numbers only: a timer or rate set to nan or inf would never recover.
 float parseFloat(std::string_view text);
 double parseDouble(std::string_view text);
 bool parseBool(std::string_view text);

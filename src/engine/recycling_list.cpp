@@ -62,6 +62,9 @@ void RecyclingList::setPosition(int row) {
 }
 
 void RecyclingList::scrollBy(float delta) {
+    // A drag that measured nothing (nan, inf) must not leave the list without a position.
+    if (!std::isfinite(delta))
+        return;
     m_offset = std::clamp(m_offset + delta, 0.0f, maxScrollOffset());
     layout(false);
 }

@@ -133,7 +133,7 @@ SceneObject& Scene::Instantiate(std::string_view templateName, Vec3 position, Ve
     if (m_instantiateDepth == 0 && m_setUpDone) {
         for (std::size_t i = firstNew; i < m_components.size(); ++i) {
             Component* c = m_components[i];
-            if (!c->m_created && !c->m_destroyed) {
+            if (!c->m_created && awaitsPhase(*c)) {
                 c->m_created = true;
                 c->OnCreate();
             }
@@ -159,22 +159,29 @@ void Scene::registerComponent(Component* c) {
     m_components.push_back(c);
 }
 
+// Components of an object destroyed before their set-up (the rest of a template whose factory
+// failed, an object removed while the scene was still being built) never get it: they only
+// wait for the end of the frame to go.
+bool Scene::awaitsPhase(const Component& c) {
+    return !c.m_destroyed && !(c.m_object && c.m_object->m_destroyed);
+}
+
 void Scene::catchUpPhases() {
     // Index loops: a phase may add components, which then get their phases in this pass.
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (!c->m_created && !c->m_destroyed) {
+        if (!c->m_created && awaitsPhase(*c)) {
             c->m_created = true;
             c->OnCreate();
         }
     }
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (!c->m_created && !c->m_destroyed) {
+        if (!c->m_created && awaitsPhase(*c)) {
             c->m_created = true;
             c->OnCreate();
         }
-        if (!c->m_started && !c->m_destroyed) {
+        if (c->m_created && !c->m_started && awaitsPhase(*c)) {
             c->m_started = true;
             c->OnStart();
         }

@@ -132,6 +132,7 @@ private:
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void flushDestroyed();
     void catchUpPhases();
+    static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
     void runPass(UpdatePass pass, float dt, std::size_t limit);

@@ -3,6 +3,7 @@
 #include "engine/scene_manager.hpp"
 #include "scene/scenes.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
@@ -29,7 +30,8 @@ std::string consoleUsage() {
            "  dump [OBJECT]         fields as JSON\n"
            "  screenshot FILE       write the current picture (when the program can draw)\n"
            "  echo TEXT\n"
-           "A '#' starts a comment. A bad command stops the run with exit code 2.\n";
+           "A '#' starts a comment. A command runs at most 1000000 frames, each at most 60 s.\n"
+           "A bad command stops the run with exit code 2.\n";
 }
 
 ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args) {
@@ -77,9 +79,23 @@ int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::o
     std::ifstream file;
     std::istream* script = &in;
     if (!options.scriptFile.empty() && options.scriptFile != "-") {
-        file.open(options.scriptFile);
-        if (!file) {
-            err << "hoardspire-console: cannot open the script file '" << options.scriptFile << "'\n";
+        // A folder opens like a file on some systems and then reads as empty: a run that
+        // did nothing must not pass for a run whose checks all held.
+        std::error_code ec;
+        const auto status = std::filesystem::status(options.scriptFile, ec);
+        std::string why;
+        if (!std::filesystem::exists(status))
+            why = "there is no such file";
+        else if (std::filesystem::is_directory(status))
+            why = "it is a folder";
+        else {
+            file.open(options.scriptFile, std::ios::binary);
+            if (!file)
+                why = "it cannot be read";
+        }
+        if (!why.empty()) {
+            err << "hoardspire-console: cannot open the script file '" << options.scriptFile << "': " << why
+                << "\n";
             return engine::Console::kBadCommand;
         }
         script = &file;

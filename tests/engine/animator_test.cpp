@@ -1,7 +1,9 @@
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +139,70 @@ TEST_F(AnimatorTest, SpeedScalesTimeAndPlayRestartsFromTheBeginning) {
     EXPECT_TRUE(anim->isInState("idle"));
 }
 
+// Frames the host may hand in: a whole long pause in one, nothing, or garbage.
+TEST_F(AnimatorTest, OddFrameTimesNeitherHangNorBreakTheClip) {
+    anim->setBool("IsMoving", false);
+    anim->Play("attack");
+    anim->advance(1e9f); // a billion loops: the latest ones fire, the call returns
+    EXPECT_EQ(events.size(), 1000u);
+    EXPECT_NEAR(anim->normalizedTime(), 1e9f, 100.0f);
+
+    anim->Play("attack", -1, 0.25f);
+    events.clear();
+    for (float dt : {std::nanf(""), -1.0f, std::numeric_limits<float>::infinity()})
+        anim->advance(dt);
+    anim->setSpeed(-2.0f);
+    anim->advance(0.1f);
+    anim->setSpeed(std::nanf(""));
+    anim->advance(0.1f);
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.25f); // held where it was
+    anim->setSpeed(1.0f);
+    anim->advance(0.3f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.55f, 1e-6);
+    EXPECT_EQ(events, (std::vector<std::string>{"attack@1.000000"}));
+}
+
+// An idle loop left running for days still moves on by a frame's worth each frame (a float
+// time would stop there and freeze the model).
+TEST_F(AnimatorTest, LongRunningLoopKeepsMoving) {
+    anim->setBool("IsMoving", false);
+    anim->setBool("IsWaiting", true);
+    anim->Play("idle", -1, 300000.0f); // 1 s clip: about three and a half days in
+    for (int i = 0; i < 120; ++i)
+        anim->advance(1.0f / 120.0f);
+    EXPECT_NEAR(anim->normalizedTime(), 300001.0f, 0.05f);
+}
+
+// Exit times in a looping state: 0.5 is the middle of whichever loop comes next, 2.5 waits
+// for the middle of the third loop.
+TEST(AnimatorExitTimeTest, LoopingStatesLeaveAtTheirExitTime) {
+    struct Case {
+        float exitTime;
+        float enterAt;
+        float stillThere; // seconds of a 1 s clip after which it is still looping
+        float gone;       // and after which it has left
+    } cases[] = {
+        {0.5f, 0.0f, 0.45f, 0.55f},
+        {0.5f, 0.7f, 0.75f, 0.85f}, // past this loop's middle: the next loop's
+        {0.0f, 0.2f, 0.75f, 0.85f}, // the start of the next loop
+        {2.5f, 0.0f, 2.45f, 2.55f}, // the middle of the third loop
+    };
+    for (const Case& c : cases) {
+        auto g = std::make_shared<AnimatorGraph>();
+        g->kind = "loop";
+        g->states = {{"spin", 1.0f, true, 1.0f, {}}, {"done", 1.0f, false, 1.0f, {}}};
+        g->transitions = {{"spin", "done", {}, c.exitTime}};
+        HeadlessServices headless;
+        Scene scene(headless.services());
+        auto& a = scene.createObject("m").addComponent<Animator>(g);
+        a.Play("spin", -1, c.enterAt);
+        a.advance(c.stillThere);
+        EXPECT_TRUE(a.isInState("spin")) << c.exitTime << " from " << c.enterAt;
+        a.advance(c.gone - c.stillThere);
+        EXPECT_TRUE(a.isInState("done")) << c.exitTime << " from " << c.enterAt;
+    }
+}
+
 TEST_F(AnimatorTest, RunsInTheAnimatorPassOfTheFrame) {
     scene.runSetUp();
     scene.Frame(0.25f);
@@ -170,6 +236,10 @@ TEST(AnimatorGraphTest, ValidationNamesTheProblem) {
              g.transitions.push_back({"idle", "attack", {}, {}});
          }},
         {"clip length", [](AnimatorGraph& g) { g.states[1].clipLength = 0; }},
+        {"speed below 0", [](AnimatorGraph& g) { g.states[1].speed = -1; }},
+        {"exit time below 0", [](AnimatorGraph& g) { g.transitions.back().exitTime = -0.5f; }},
+        {"event outside the clip",
+         [](AnimatorGraph& g) { g.states[2].events[0].normalizedTime = std::nanf(""); }},
     };
     for (const Case& c : cases) {
         auto g = heroGraph();

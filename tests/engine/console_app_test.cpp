@@ -42,7 +42,12 @@ TEST_F(ConsoleAppTest, BadOptionsAndFilesExitWithTwo) {
     EXPECT_EQ(run({"--frobnicate"}, ""), 2);
     EXPECT_NE(err.str().find("unknown option '--frobnicate'"), std::string::npos);
     EXPECT_EQ(run({"/nonexistent/dir/script.txt"}, ""), 2);
-    EXPECT_NE(err.str().find("cannot open the script file"), std::string::npos);
+    EXPECT_NE(
+        err.str().find("cannot open the script file '/nonexistent/dir/script.txt': there is no such file"),
+        std::string::npos);
+    // A folder reads as an empty script on Linux; it must not pass as a run whose checks held.
+    EXPECT_EQ(run({::testing::TempDir()}, ""), 2);
+    EXPECT_NE(err.str().find("it is a folder"), std::string::npos) << err.str();
     EXPECT_EQ(run({"--help"}, ""), 0);
     EXPECT_NE(out.str().find("usage: hoardspire-console"), std::string::npos);
 }

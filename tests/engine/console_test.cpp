@@ -54,6 +54,13 @@ protected:
             }
             s.findObject("btnOff")->getComponent<Button>()->interactable = false;
             s.findObject("btnHidden")->setActive(false);
+            // Two rows of a list: the first one in the tree is an unused, hidden view.
+            for (const char* level : {"11", "12"}) {
+                SceneObject& row = s.createObject("row", &ui);
+                row.createChild("btnBuy").addComponent<Button>().onClick.push_back(
+                    [&s, level] { s.console().set("Sample.m_iLevel", level); });
+                row.setActive(level[1] == '2');
+            }
             s.createObject("lbl", &ui).addComponent<Label>();
         });
         manager.loadNow(1);
@@ -112,7 +119,7 @@ TEST_F(ConsoleTest, SetParsesByTheFieldsType) {
 
 TEST_F(ConsoleTest, ErrorsNameTheLineAndWhatWasWrong) {
     struct Case {
-        const char* script;
+        std::string script;
         int code;
         const char* message;
     } cases[] = {
@@ -128,7 +135,7 @@ TEST_F(ConsoleTest, ErrorsNameTheLineAndWhatWasWrong) {
         {"call Sample.Add 1 x\n", 2, "'x' is not a valid int32 value"},
         {"call Sample.Fly\n", 2, "unknown operation 'Sample.Fly'"},
         {"frames -1\n", 2, "N must be a whole number"},
-        {"frames 2 0\n", 2, "DT must be a number above 0"},
+        {"frames 2 0\n", 2, "DT must be a number of seconds above 0 and at most 60, got '0'"},
         {"expect Sample.m_iLevel ~ 3\n", 2, "unknown comparison '~'"},
         {"expect Sample.m_bOn < true\n", 2, "only be compared with == or !="},
         {"click btnNone\n", 2, "no scene object named 'btnNone'"},
@@ -138,12 +145,61 @@ TEST_F(ConsoleTest, ErrorsNameTheLineAndWhatWasWrong) {
         {"set Sample.m_sName \"open\n", 2, "unterminated quoted text"},
         {"expect Sample.m_iLevel == 3\nexpect Sample.m_iLevel > 3\necho not reached\n", 1,
          "line 2: expect failed: Sample.m_iLevel is 3, expected > 3"},
+        // Numbers that parse in some reader but would break the game or the run.
+        {"set Sample.m_iLevel +-5\n", 2, "'+-5' is not a valid int32 value"},
+        {"set Sample.m_fRate nan\n", 2, "'nan' is not a valid float value"},
+        {"set Sample.m_dTotal -inf\n", 2, "'-inf' is not a valid double value"},
+        {"set Sample.m_fRate 1e39\n", 2, "'1e39' is not a valid float value"},
+        {"call Sample.Half nan\n", 2, "'nan' is not a valid float value"},
+        {"frames 1 1e30\n", 2, "DT must be a number of seconds above 0 and at most 60, got '1e30'"},
+        {"frames 1 1e-300\n", 2, "DT must be a number of seconds above 0"}, // 0 as a float
+        {"frames 1 nan\n", 2, "DT must be a number of seconds"},
+        {"frames 1000001\n", 2, "frames 1000001 is more than 1000000 frames"},
+        {"advance 1e9\n", 2, "advance 1e9 at 60 fps is more than 1000000 frames"},
+        {"advance 1e300 1e300\n", 2, "FPS must be a number of frames a second of at least 1/60"},
+        {"advance 1 0.01\n", 2, "FPS must be a number of frames a second"}, // 100 s frames
+        {"advance nan\n", 2, "SECONDS must be a number of at least 0, got 'nan'"},
+        {"advance 1 -60\n", 2, "FPS must be a number"},
+        // The script text itself.
+        {"get Sample.m_iLevel\nget " + std::string(70000, 'x') + "\n", 2,
+         "line 2: the line is longer than 65536 characters"},
+        {"bogus" + std::string(500, 'y') + "\n", 2, "unknown command 'bogusyyy"},
+        {"get Sample.m_iLevel # a comment \"with quotes\n", 0, ""},
+        {"expect Sample.m_sName != \"# not a comment\"\n", 0, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run(c.script), c.code) << c.script;
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " -> " << err.str();
+        const std::string shortScript = c.script.substr(0, 80);
+        EXPECT_EQ(run(c.script), c.code) << shortScript << " -> " << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << shortScript << " -> " << err.str();
         EXPECT_EQ(out.str().find("not reached"), std::string::npos);
+        // Messages quote what was wrong, not a whole runaway line.
+        EXPECT_LT(err.str().size(), 300u) << shortScript;
     }
+}
+
+// Scripts as editors write them: a byte order mark, CR LF line ends, blank lines, and
+// echo lines of prose with stray quotes.
+TEST_F(ConsoleTest, ReadsScriptsAsEditorsWriteThem) {
+    EXPECT_EQ(run("\xEF\xBB\xBFget Sample.m_iLevel\r\n\r\n   \r\nget Sample.m_iLevels[1]\r\n"
+                  "echo it's 5\" tall # a comment\r\n"
+                  "echo \"quoted # kept\" # dropped\n"
+                  "get Sample.m_sName"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "3\n2\nit's 5\" tall\n\"quoted # kept\"\nhero\n");
+    // A mark later than the very start is not one an editor writes.
+    EXPECT_EQ(run("echo a\n\xEF\xBB\xBFget Sample.m_iLevel\n"), 2);
+    EXPECT_NE(err.str().find("line 2: unknown command"), std::string::npos) << err.str();
+}
+
+TEST_F(ConsoleTest, DumpKeepsJsonValidForAnyText) {
+    EXPECT_EQ(run("set Sample.m_sName \"a\\\"b\\\\c\x01\xC3\xA9\xFF\xED\xA0\x80\"\ndump Sample\n"), 0)
+        << err.str();
+    // Quote, backslash and control escaped; good UTF-8 kept; a stray byte and an encoded
+    // surrogate each become U+FFFD.
+    EXPECT_NE(out.str().find("\"m_sName\":\"a\\\"b\\\\c\\u0001\xC3\xA9\\ufffd\\ufffd\\ufffd\\ufffd\""),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(ConsoleTest, ButtonsAreUsedAsAPlayerWouldSeeThem) {
@@ -154,6 +210,10 @@ TEST_F(ConsoleTest, ButtonsAreUsedAsAPlayerWouldSeeThem) {
     EXPECT_NE(out.str().find("button 'btnOff' is disabled; ignored"), std::string::npos);
     EXPECT_NE(out.str().find("button 'btnHidden' is hidden; ignored"), std::string::npos);
     EXPECT_NE(out.str().find("42\n"), std::string::npos);
+
+    // Of several buttons with one name, the one the player sees is clicked.
+    EXPECT_EQ(run("click btnBuy\nget Sample.m_iLevel\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), "12\n");
 }
 
 TEST_F(ConsoleTest, FramesAdvanceTheGameClock) {

@@ -4,6 +4,7 @@
 #include "engine/tween.hpp"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST_F(SceneTest, TemplatesInstantiateSubtreesWithTheirPhases) {
     EXPECT_EQ(log, (std::vector<std::string>{"hp.create"}));
     scene.Frame(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"hp.create", "hp.start", "hp.update"}));
+}
+
+// A factory that fails half-way leaves nothing behind that acts: the part it built gets no
+// set-up and no update, only its tear-down at the end of the frame.
+TEST_F(SceneTest, AFailedTemplateLeavesNothingThatActs) {
+    scene.registerTemplate("broken", [this](SceneObject& root) {
+        root.createChild("part").addComponent<Probe>(log, "part");
+        throw std::runtime_error("model file missing");
+    });
+    for (bool setUpFirst : {false, true}) {
+        if (setUpFirst)
+            scene.runSetUp();
+        EXPECT_THROW(scene.Instantiate("broken"), std::runtime_error);
+        EXPECT_EQ(scene.findObject("broken"), nullptr);
+        scene.Frame(0.1f);
+        EXPECT_EQ(log, std::vector<std::string>{"part.destroy"});
+        EXPECT_EQ(scene.roots().size(), 1u); // only the UI root
+        log.clear();
+    }
 }
 
 TEST_F(SceneTest, DestroyDeactivatesAtOnceAndRemovesAtTheEndOfTheFrame) {
