@@ -25,9 +25,9 @@ public:
     void write(hs::platform::LogLevel, std::string_view) override {}
 };
 
-// The game scene after a second of play, built once for all benchmarks.
+// The game scene after some seconds of play, built once per moment.
 struct GameScene {
-    GameScene() {
+    explicit GameScene(int frames) {
         const char* dir = std::getenv("HS_ASSETS_DIR");
         auto root = hs::desktop::findAssetsRoot("", dir ? std::optional<std::string>(dir) : std::nullopt);
         if (!root)
@@ -42,7 +42,7 @@ struct GameScene {
         manager = std::make_unique<hs::engine::SceneManager>(s);
         hs::registerScenes(*manager, hs::GameOptions{});
         manager->loadNow(hs::GAME_SCENE);
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < frames; ++i)
             manager->Frame(1.0f / 60.0f);
     }
     hs::engine::HeadlessServices headless;
@@ -52,15 +52,21 @@ struct GameScene {
     fs::path artRoot;
 };
 
-GameScene& gameScene() {
+// One second in: the hero walks in. Three seconds in: mid-fight, chests in the air, the
+// weapon swinging, floating numbers and the balloon up.
+GameScene& gameScene(int seconds = 1) {
     static QuietLog quiet;
     hs::platform::log::setSink(&quiet);
-    static GameScene scene;
-    return scene;
+    if (seconds >= 3) {
+        static GameScene fight(180);
+        return fight;
+    }
+    static GameScene walk(60);
+    return walk;
 }
 
 void BM_RenderGameSceneWarm(benchmark::State& state) {
-    GameScene& g = gameScene();
+    GameScene& g = gameScene(static_cast<int>(state.range(0)));
     if (!g.manager) {
         state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
         return;
@@ -80,7 +86,35 @@ void BM_RenderGameSceneWarm(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_RenderGameSceneWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameSceneWarm)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The battle in motion: one frame of play and one picture per iteration, so the poses,
+// swings and chests change every time (the turned copies of the software renderer fill up
+// as they would in a window).
+void BM_RenderBattlePlaying(benchmark::State& state) {
+    static QuietLog quiet;
+    hs::platform::log::setSink(&quiet);
+    GameScene g(180);
+    if (!g.manager) {
+        state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        hs::sdl::FontLibrary fonts;
+        hs::sdl::SceneRenderer drawer(renderer, g.artRoot, fonts);
+        const hs::sdl::Letterbox box = hs::sdl::Letterbox::fit(1080, 1920);
+        for (auto _ : state) {
+            g.manager->Frame(1.0f / 60.0f);
+            drawer.render(*g.manager->currentScene(), box);
+            benchmark::DoNotOptimize(surface->pixels);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RenderBattlePlaying)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 void BM_RenderGameSceneCold(benchmark::State& state) {
     GameScene& g = gameScene();

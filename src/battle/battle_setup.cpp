@@ -15,11 +15,15 @@ namespace hs::battle {
 
 namespace {
 
-// Size of each kind's picture in world units (the HP gauge is placed by its top).
-constexpr Vec3 kMonsterBounds{2.2f, 2.6f, 1.4f};
-constexpr Vec3 kEliteBounds{2.8f, 3.4f, 1.8f};
-constexpr Vec3 kBossBounds{4.0f, 5.0f, 2.4f};
-constexpr Vec3 kChestBounds{0.9f, 0.7f, 0.7f};
+// Size of each kind's picture in world units. The HP gauge is placed by the top (50 UI
+// units a unit over 530): ordinary monsters are drawn 3.0-4.5 units tall, so 4.0 puts it
+// above their heads. Elites (5.3-6.1) and the dragons (7.3) would push it into the day
+// plaque and under the money strip, so theirs stop where the gauge still shows, above the
+// elites' heads and on the dragon's brow.
+constexpr Vec3 kMonsterBounds{3.6f, 4.0f, 1.4f};
+constexpr Vec3 kEliteBounds{5.0f, 4.9f, 1.8f};
+constexpr Vec3 kBossBounds{8.0f, 4.9f, 2.4f};
+constexpr Vec3 kChestBounds{1.1f, 1.0f, 0.7f};
 // Where the golden chest's button sits: beside the chest's resting place, in UI units.
 constexpr Vec3 kGoldChestButtonPosition{-380.0f, 470.0f, 0.0f};
 constexpr float kGoldChestButtonSize = 170.0f;

@@ -5,6 +5,7 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace hs::battle {
@@ -14,15 +15,17 @@ using platform::Colour;
 
 constexpr Colour kOutline = Colour::fromHex(0x2B1D14);
 
-// Strikes rise a little and fade in their second half; a critical strike is bigger and
-// red and pops harder; bonuses are gold, pets' deeds stone blue; the offline gold is the
-// largest and lingers.
+// Sizes read at phone size without covering the fight: strikes rise a little and fade in
+// their second half; a critical strike is red on a golden burst and pops harder; bonuses
+// are gold, pets' deeds stone blue; the offline gold is the largest and lingers.
 constexpr std::array<FloatingNumberLook, 5> kLooks{{
-    {"hud_damage_bonus", 40, Colour::fromHex(0xFFD966), kOutline, 0.7f, 0.5f, 0.5f, 1.3f, 0.2f},
-    {"hud_damage_critical", 58, Colour::fromHex(0xD9483B), kOutline, 0.6f, 0.5f, 0.5f, 1.8f, 0.25f},
-    {"hud_damage_pet", 40, Colour::fromHex(0x4FA3E0), kOutline, 0.7f, 0.5f, 0.5f, 1.3f, 0.2f},
-    {"hud_damage_offline_gold", 52, Colour::fromHex(0xF5B82E), kOutline, 0.9f, 0.6f, 0.4f, 1.5f, 0.3f},
-    {"hud_damage", 40, Colour::fromHex(0xFFF6E0), kOutline, 0.6f, 0.5f, 0.5f, 1.3f, 0.2f},
+    {"hud_damage_bonus", 40, "", 0, 0, Colour::fromHex(0xFFD966), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f},
+    {"hud_damage_critical", 50, "GUI_number_critical", 260, 112, Colour::fromHex(0xD9483B), kOutline, 0.6f,
+     0.5f, 0.5f, 1.4f, 0.22f},
+    {"hud_damage_pet", 38, "", 0, 0, Colour::fromHex(0x4FA3E0), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f},
+    {"hud_damage_offline_gold", 52, "", 0, 0, Colour::fromHex(0xF5B82E), kOutline, 0.9f, 0.6f, 0.4f, 1.4f,
+     0.3f},
+    {"hud_damage", 42, "", 0, 0, Colour::fromHex(0xFFF6E0), kOutline, 0.6f, 0.5f, 0.5f, 1.25f, 0.2f},
 }};
 } // namespace
 
@@ -33,6 +36,19 @@ const FloatingNumberLook& floatingNumberLook(FloatingNumberStyle style) {
 void FloatingNumber::Play(const std::string& strText, Vec3 vFrom, Vec3 vTo) {
     if (m_Label)
         m_Label->text = strText;
+    if (m_Backing && m_Label) {
+        // About half an em for a Latin letter or digit, a whole one for Hangul, Kana and Han,
+        // plus the burst's points on either side.
+        float ems = 0.0f;
+        for (std::size_t i = 0; i < strText.size();) {
+            const auto c = static_cast<unsigned char>(strText[i]);
+            const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            ems += n >= 3 ? 1.0f : 0.55f;
+            i += n;
+        }
+        const float text = ems * static_cast<float>(m_Label->fontSize) + 70.0f;
+        m_Backing->size.x = std::max(m_fBackingWidth, text);
+    }
     if (m_TweenPosition) {
         m_TweenPosition->from = vFrom;
         m_TweenPosition->to = vTo;
@@ -52,12 +68,24 @@ void FloatingNumber::Play(const std::string& strText, Vec3 vFrom, Vec3 vTo) {
 void RegisterFloatingNumberTemplates(engine::Scene& scene) {
     for (const FloatingNumberLook& look : kLooks) {
         scene.registerTemplate(look.templateName, [look](engine::SceneObject& root) {
-            auto& label = root.addComponent<engine::Label>();
+            auto& panel = root.addComponent<engine::Panel>();
+            panel.size = {420, static_cast<float>(look.fontSize) + 12.0f};
+            panel.colour = {0, 0, 0, 0};
+            panel.depth = 50;
+            engine::Sprite* backing = nullptr;
+            if (look.backing[0] != '\0') {
+                engine::SceneObject& back = root.createChild("sprBacking");
+                backing = &back.addComponent<engine::Sprite>();
+                backing->size = {look.backingWidth, look.backingHeight};
+                backing->spriteName = look.backing;
+            }
+            engine::SceneObject& text = root.createChild("lblNumber");
+            auto& label = text.addComponent<engine::Label>();
             label.size = {420, static_cast<float>(look.fontSize) + 12.0f};
             label.fontSize = look.fontSize;
             label.colour = look.colour;
             label.outline = look.outline;
-            label.depth = 50;
+            label.depth = 1;
 
             auto& move = root.addComponent<engine::TweenPosition>();
             move.duration = look.moveDuration;
@@ -77,6 +105,8 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
 
             auto& number = root.addComponent<FloatingNumber>();
             number.m_Label = &label;
+            number.m_Backing = backing;
+            number.m_fBackingWidth = look.backingWidth;
             number.m_TweenPosition = &move;
             number.m_TweenAlpha = &fade;
             number.m_TweenScale = &pop;

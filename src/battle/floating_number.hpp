@@ -12,6 +12,7 @@ namespace hs::engine {
 class Label;
 class Scene;
 class SceneObject;
+class Sprite;
 class TweenAlpha;
 class TweenPosition;
 class TweenScale;
@@ -24,10 +25,14 @@ using platform::Vec3;
 // The five styles, in the order the HUD tests them for a number's pool.
 enum class FloatingNumberStyle { Bonus, Critical, Pet, OfflineGold, Normal };
 
-// The look of a style: template name, text size and colour, and the tweens' timing.
+// The look of a style: template name, text size and colour, the picture behind the text
+// (empty: none) and the tweens' timing.
 struct FloatingNumberLook {
     const char* templateName;
     int fontSize;
+    const char* backing;
+    float backingWidth;
+    float backingHeight;
     platform::Colour colour;
     platform::Colour outline;
     float moveDuration;
@@ -44,6 +49,8 @@ const FloatingNumberLook& floatingNumberLook(FloatingNumberStyle style);
 class FloatingNumber : public engine::Component {
 public:
     engine::Label* m_Label = nullptr;
+    engine::Sprite* m_Backing = nullptr; // the picture behind the text, or none
+    float m_fBackingWidth = 0.0f;        // its width for a short text; longer texts widen it
     engine::TweenPosition* m_TweenPosition = nullptr;
     engine::TweenAlpha* m_TweenAlpha = nullptr;
     engine::TweenScale* m_TweenScale = nullptr;
@@ -51,12 +58,13 @@ public:
     engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
 
     // Text, flight from one HUD point to another, and all three tweens replayed from their
-    // beginning.
+    // beginning; the backing, if any, made wide enough for the text.
     void Play(const std::string& strText, Vec3 vFrom, Vec3 vTo);
 };
 
-// Registers the templates of the five styles with a scene (a label with its three tweens
-// and a FloatingNumber on each).
+// Registers the templates of the five styles with a scene: an object with a transparent
+// panel (so the alpha tween fades everything on it), its three tweens and a FloatingNumber,
+// holding the backing picture, if the style has one, and the label above it.
 void RegisterFloatingNumberTemplates(engine::Scene& scene);
 
 } // namespace hs::battle

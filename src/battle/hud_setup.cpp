@@ -67,24 +67,30 @@ engine::Label& stripLabel(engine::Scene& scene, SceneObject& hud, const char* na
     return makeLabel(scene, hud, name, at, 240, 36, TextAlignment::Left);
 }
 
-// The hero model: a little skeleton whose hand holds the weapon.
+// The hero model: a little skeleton whose hand holds the weapon. The hand lands on the
+// picture's fist, (0.85, 1.60) units from the feet, where the weapon's grip goes.
 SceneObject& makeHero(engine::Scene& scene) {
     SceneObject& hero = scene.createObject(view_names::kHero);
     hero.setPosition(Battle::PLAYER_START);
     hero.visual = "hero";
-    hero.bounds = {1.2f, 2.0f, 0.8f};
+    hero.bounds = {2.4f, 4.2f, 0.8f};
     SceneObject& hips = hero.createChild("Bip01");
     hips.setLocalPosition({0.0f, 0.9f, 0.0f});
     SceneObject& spine = hips.createChild("Bip01 Spine");
     spine.setLocalPosition({0.0f, 0.3f, 0.0f});
     SceneObject& arm = spine.createChild("Bip01 R UpperArm");
-    arm.setLocalPosition({0.25f, 0.2f, -0.05f});
+    arm.setLocalPosition({0.4f, 0.3f, -0.05f});
     SceneObject& hand = arm.createChild("Bip01 R Weapon_hand01");
-    hand.setLocalPosition({0.2f, -0.35f, 0.0f});
+    hand.setLocalPosition({0.45f, 0.1f, 0.0f});
     hero.addComponent<engine::Animator>(scene.animatorGraph("hero"));
     hero.addComponent<Player>();
     return hero;
 }
+
+// Where each pet's action shows, from its feet (world units): pet 0 breathes fire from its
+// mouth, pet 1 shakes its coin bag, pet 2 glows above its head.
+constexpr Vec3 kPetAttackPlace[PetController::MAX_PETS]{
+    {0.67f, 1.12f, 0.0f}, {-0.41f, 0.67f, 0.0f}, {0.09f, 1.81f, 0.0f}};
 
 } // namespace
 
@@ -108,12 +114,15 @@ void AddBattleViewTemplates(engine::Scene& scene) {
     });
     for (int i = 0; i < PetController::MAX_PETS; ++i) {
         const std::string name = "pet_" + std::to_string(i);
-        scene.registerTemplate(name, [name, &scene](SceneObject& root) {
+        const Vec3 attackPlace = kPetAttackPlace[i];
+        scene.registerTemplate(name, [name, attackPlace, &scene](SceneObject& root) {
             root.visual = name;
-            root.bounds = {1.0f, 1.0f, 0.8f};
+            root.bounds = {2.0f, 2.0f, 0.8f};
             root.addComponent<engine::Animator>(scene.animatorGraph("pet"));
             SceneObject& burst = root.createChild(PetController::PET_ATTACK_EFFECT);
-            burst.setLocalPosition({0.6f, 0.5f, 0.0f});
+            // In world terms, whatever way the pet model is turned, so it shows where the
+            // picture's mouth (or bag, or head) is; a little nearer than the pet itself.
+            burst.setPosition(root.position() + attackPlace + Vec3{0.0f, 0.0f, -0.05f});
             burst.visual = "pet_attack";
             burst.addComponent<engine::ParticleEffect>().duration = 0.6f;
         });
@@ -181,30 +190,38 @@ void AddBattleView(engine::Scene& scene) {
     ui.m_CashLabel = &stripLabel(scene, hud, "lblStones", {210, 910, 0});
     ui.m_ScrollLabel = &stripLabel(scene, hud, "lblScrolls", {380, 910, 0});
 
-    // Day (or the lair's floor and clock) at the top centre of the battle view.
-    ui.m_DayLabel = &makeLabel(scene, hud, "lblDay", {0, 800, 0}, 600, 48, TextAlignment::Center);
+    // Day (or the lair's floor and clock) on a plaque at the top centre of the battle view.
+    // It keeps above y 790, clear of the HP gauge over the tallest monsters.
+    makeSprite(scene, hud, "sprDayPlaque", {20, 823, 0}, {350, 66}, "GUI_frame_day").depth = -1;
+    ui.m_DayLabel = &makeLabel(scene, hud, "lblDay", {20, 823, 0}, 330, 40, TextAlignment::Center);
     ui.m_BlackDargonCountLabel =
-        &makeLabel(scene, hud, "lblBlackDragonCount", {0, 810, 0}, 600, 44, TextAlignment::Center);
+        &makeLabel(scene, hud, "lblBlackDragonCount", {-50, 823, 0}, 190, 34, TextAlignment::Center);
     ui.m_BlackDargonTimerLabel =
-        &makeLabel(scene, hud, "lblBlackDragonTimer", {0, 758, 0}, 300, 40, TextAlignment::Center);
+        &makeLabel(scene, hud, "lblBlackDragonTimer", {130, 823, 0}, 100, 34, TextAlignment::Center);
+    // The hourglass goes and comes with the lair's clock.
+    makeSprite(scene, ui.m_BlackDargonTimerLabel->object(), "sprLairTimer", {-64, 0, 0}, {42, 42},
+               "GUI_icon_timer");
     ui.m_BlackDargonCountLabel->object().setActive(false);
     ui.m_BlackDargonTimerLabel->object().setActive(false);
 
-    // Sold per second with the cart at the left; the bar rises and fades at each sale.
+    // Sold per second on a plaque at the upper left, the cart at its left end; the coins
+    // whoosh off the cart toward the number at each sale.
     SceneObject& sell = scene.createObject("SellInfo", &hud);
-    sell.setLocalPosition({-400, 760, 0});
+    sell.setLocalPosition({-378, 806, 0});
+    makeSprite(scene, sell, "sprSellPlaque", {0, 0, 0}, {316, 96}, "GUI_frame_sell").depth = -1;
     for (int i = 0; i < BattleUIController::MAX_TRANSPORTS; ++i) {
         const std::string name = "sprSellCart" + std::to_string(i);
-        engine::Sprite& cart = makeSprite(scene, sell, name.c_str(), {-70, 0, 0}, {120, 90},
+        engine::Sprite& cart = makeSprite(scene, sell, name.c_str(), {-98, 2, 0}, {128, 96},
                                           platform::Format("GUI_icon_sell_{0:00}", i));
         cart.object().setActive(i == 0);
         ui.m_SellAnimation[static_cast<std::size_t>(i)] = &cart;
     }
-    ui.m_SellPerSec = &makeLabel(scene, sell, "lblSellPerSec", {110, 0, 0}, 240, 34, TextAlignment::Left);
-    engine::Sprite& bar = makeSprite(scene, sell, "sprSellBar", {-70, -40, 0}, {130, 16}, "GUI_bar_sell");
+    ui.m_SellPerSec = &makeLabel(scene, sell, "lblSellPerSec", {66, 0, 0}, 176, 32, TextAlignment::Left);
+    engine::Sprite& bar = makeSprite(scene, sell, "sprSellBar", {-96, -10, 0}, {120, 38}, "GUI_bar_sell");
+    bar.depth = 2;
     auto& barMove = bar.object().addComponent<engine::TweenPosition>();
-    barMove.from = {-70, -40, 0};
-    barMove.to = {-70, -10, 0};
+    barMove.from = {-96, -10, 0};
+    barMove.to = {-30, -10, 0};
     barMove.duration = 0.6f;
     barMove.curve = engine::TweenCurve::EaseOut;
     auto& barFade = bar.object().addComponent<engine::TweenAlpha>();
@@ -215,11 +232,12 @@ void AddBattleView(engine::Scene& scene) {
     ui.m_SellBarPosition = &barMove;
     ui.m_SellBarAlpha = &barFade;
 
-    // Skill icons down the right edge; slot 0 is kept for the scene and stays hidden.
+    // Skill icons down the right edge; slot 0 is kept for the scene and stays hidden, so
+    // the first icon the code shows (slot 1) takes the top place.
     for (int i = 0; i < BattleUIController::MAX_SKILL_ICONS; ++i) {
         const std::string name = "sprSkillIcon" + std::to_string(i);
         engine::Sprite& icon = makeSprite(scene, hud, name.c_str(),
-                                          {470, 790.0f - 100.0f * static_cast<float>(i), 0}, {90, 90}, "");
+                                          {478, 890.0f - 104.0f * static_cast<float>(i), 0}, {96, 96}, "");
         icon.object().setActive(false);
         ui.m_SkillIcons[static_cast<std::size_t>(i)] = &icon;
     }
@@ -227,7 +245,7 @@ void AddBattleView(engine::Scene& scene) {
     // The monster's HP gauge; the loop places it over the monster.
     SceneObject& gauge = scene.createObject(view_names::kHPGauge, &hud);
     gauge.setLocalPosition({BattleUIController::HP_GAUGE_X, BattleUIController::HP_GAUGE_BASE_Y, 0});
-    makeSprite(scene, gauge, "sprHPGaugeBack", {0, 0, 0}, {BattleUIController::HP_GAUGE_WIDTH + 12, 28},
+    makeSprite(scene, gauge, "sprHPGaugeBack", {0, 0, 0}, {BattleUIController::HP_GAUGE_WIDTH + 20, 34},
                "GUI_gauge_hp_back");
     engine::Sprite& hpBar = makeSprite(scene, gauge, "sprHPGaugeBar", {0, 0, 0},
                                        {BattleUIController::HP_GAUGE_WIDTH, 18}, "GUI_gauge_hp");
@@ -236,26 +254,27 @@ void AddBattleView(engine::Scene& scene) {
     ui.m_HPGauge = &gauge;
     ui.m_HPGaugeBar = &hpBar;
 
-    // The speech balloon above the hero: a panel whose alpha the tween moves fades the
-    // picture and the text together.
+    // The speech balloon above the hero, up and to the left of his head so that it hides
+    // neither his face nor the monster: a panel whose alpha the tween moves fades the
+    // picture and the text together. The text sits in the box above the tail.
     SceneObject& balloon = scene.createObject(view_names::kSpeechBalloon, &hud);
-    balloon.setLocalPosition({-200, 580, 0});
+    balloon.setLocalPosition({-310, 678, 0});
     SceneObject& balloonPanel = scene.createObject("BalloonPanel", &balloon);
     auto& bp = balloonPanel.addComponent<engine::Panel>();
-    bp.size = {420, 160};
+    bp.size = {400, 124};
     bp.colour = {0, 0, 0, 0};
     bp.alpha = 0.0f;
     auto& balloonFade = balloonPanel.addComponent<engine::TweenAlpha>();
     balloonFade.from = 0.0f;
     balloonFade.to = 1.0f;
     balloonFade.duration = 0.3f;
-    makeSprite(scene, balloonPanel, "sprBalloon", {0, 0, 0}, {420, 160}, "GUI_speech_balloon");
+    makeSprite(scene, balloonPanel, "sprBalloon", {0, 0, 0}, {400, 124}, "GUI_speech_balloon");
     engine::Label& speech =
-        makeLabel(scene, balloonPanel, "lblSpeech", {0, 10, 0}, 380, 28, TextAlignment::Center);
+        makeLabel(scene, balloonPanel, "lblSpeech", {-6, 15, 0}, 370, 26, TextAlignment::Center);
     speech.colour = kOutline;
     speech.outline = {0, 0, 0, 0};
     speech.wrap = true;
-    speech.size = {380, 120};
+    speech.size = {370, 76};
     speech.depth = 1;
     balloon.setActive(false);
     ui.m_SpeechBalloon = &balloon;

@@ -218,7 +218,7 @@ def pet_owl(out):
         % (190 * PET_SCALE),
         "Its action: show pet_attack.svg over its head, (%d,%d)." % (10 * PET_SCALE, -190 * PET_SCALE)],
         scale=PET_SCALE)
-    s.shadow(0, 2, 44, 8, 0.16)
+    s.shadow(0, 2, 44, 8, 0.2)
     f = "#9A6ED0"
     # Wings.
     s.path("M-40,-110 C-80,-110 -96,-70 -84,-40 C-70,-60 -56,-66 -40,-64 Z", fill=s.tone(dark(f, 0.1), dark(f, 0.35), 0.5, 0.05, "b"))

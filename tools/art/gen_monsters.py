@@ -157,7 +157,7 @@ def m_bat():
     fr = (-160, -250, 160, 14)
     s = world_svg(*fr, comments=header("monster_03", "purple bat, hovering", fr, 240,
                                        ["It hovers: bob it up and down rather than walking."]))
-    s.shadow(0, 2, 60, 9, 0.16)
+    s.shadow(0, 2, 60, 9, 0.2)
     c = "#7A5BB5"
     for side in (-1, 1):
         d = ("M%s,-170 C%s,-210 %s,-220 %s,-196 C%s,-170 %s,-140 %s,-112 C%s,-128 %s,-124 %s,-106 "
@@ -370,7 +370,7 @@ def m_ghost():
     fr = (-130, -285, 130, 14)
     s = world_svg(*fr, comments=header("monster_09", "ghost, floating", fr, 275,
                                        ["It floats: bob it up and down rather than walking."]))
-    s.shadow(0, 2, 60, 9, 0.15)
+    s.shadow(0, 2, 60, 9, 0.2)
     c = "#ECE8FF"
     s.open(opacity=0.96)
     s.path("M-96,-160 C-100,-236 -50,-272 0,-272 C56,-272 100,-236 96,-160 L100,-70 C90,-48 78,-70 66,-56 "

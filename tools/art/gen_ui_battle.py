@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the battle HUD's sprites into assets/art/ui/: the nine cart pictures
-(GUI_icon_cart_0..8), the skill icons (GUI_icon_magic1..5, GUI_icon_speedup), the HP gauge
-(GUI_gauge_hp_bg, GUI_gauge_hp_fill), the speech balloon (GUI_balloon), the critical-number
-burst (GUI_number_critical), the sell blink (GUI_sell_bar), the label plaques
+(GUI_icon_sell_00..08), the skill icons (GUI_icon_magic1..5, GUI_icon_speedup), the HP gauge
+(GUI_gauge_hp_back, GUI_gauge_hp), the speech balloon (GUI_speech_balloon), the critical-number
+burst (GUI_number_critical), the sell blink (GUI_bar_sell), the label plaques
 (GUI_frame_day, GUI_frame_sell), the lair timer icon (GUI_icon_timer), the golden-chest
-button (GUI_button_goldchest), the offline-reward button (GUI_button_offline_reward) and a
+button (GUI_button_goldchest), the offline-reward button (GUI_button_offline_gold) and a
 blackout square (GUI_fade_black).
 
 Every sprite is authored at its on-screen size in the 1080 x 1920 virtual pixels. Numbers
@@ -151,18 +151,18 @@ def wagon_box(s, x0, x1, y_top, y_bot, colour="#B07443"):
 
 
 def cart_0():
-    s = cart_frame("GUI_icon_cart_0", "Hand Cart")
+    s = cart_frame("GUI_icon_sell_00", "Hand Cart")
     s.path("M22,44 L8,30", fill=None, stroke=OUTLINE, sw=11)
     s.path("M22,44 L8,30", fill=None, stroke="#8C5A33", sw=5)
     mini_chest(s, 66, 44, 40)
     wagon_box(s, 24, 108, 44, 70)
     wheel(s, 66, 74, 14)
     s.path("M104,70 L112,84 M28,70 L20,84", fill=None, stroke=OUTLINE, sw=5)
-    save(s, "GUI_icon_cart_0")
+    save(s, "GUI_icon_sell_00")
 
 
 def cart_1():
-    s = cart_frame("GUI_icon_cart_1", "Donkey Cart")
+    s = cart_frame("GUI_icon_sell_01", "Donkey Cart")
     wagon_box(s, 6, 66, 46, 70)
     mini_chest(s, 30, 46, 30)
     mini_chest(s, 52, 46, 22)
@@ -173,11 +173,11 @@ def cart_1():
         s.rect(x - 4, 62, 9, 22, rx=4, fill="#8E8A96", sw=4)
     s.ellipse(94, 60, 22, 13, fill=tone(s, "#A8A2B0"), sw=SW)
     animal_head(s, 108, 40, 0.75, "#A8A2B0", ear_len=1.4)
-    save(s, "GUI_icon_cart_1")
+    save(s, "GUI_icon_sell_01")
 
 
 def cart_2():
-    s = cart_frame("GUI_icon_cart_2", "Horse Wagon")
+    s = cart_frame("GUI_icon_sell_02", "Horse Wagon")
     wagon_box(s, 4, 62, 42, 68, "#C98A5A")
     mini_chest(s, 22, 42, 26)
     mini_chest(s, 46, 42, 26)
@@ -188,11 +188,11 @@ def cart_2():
     s.ellipse(90, 56, 24, 15, fill=tone(s, "#9C6B45"), sw=SW)
     s.path("M62,54 L74,54", fill=None, stroke=OUTLINE, sw=5)
     animal_head(s, 106, 32, 0.8, "#9C6B45", mane="#4E301A")
-    save(s, "GUI_icon_cart_2")
+    save(s, "GUI_icon_sell_02")
 
 
 def cart_3():
-    s = cart_frame("GUI_icon_cart_3", "Merchant Caravan")
+    s = cart_frame("GUI_icon_sell_03", "Merchant Caravan")
     # A covered wagon with a pennant.
     s.path("M14,56 C12,22 36,14 64,14 C92,14 116,22 114,56 Z", fill=tone(s, PARCHMENT, 0.62), sw=SW)
     for x in (40, 64, 88):
@@ -202,11 +202,11 @@ def cart_3():
     mini_chest(s, 64, 62, 20, band=GOLD_HI)
     wheel(s, 30, 76, 12)
     wheel(s, 98, 76, 12)
-    save(s, "GUI_icon_cart_3")
+    save(s, "GUI_icon_sell_03")
 
 
 def cart_4():
-    s = cart_frame("GUI_icon_cart_4", "Armored Wagon")
+    s = cart_frame("GUI_icon_sell_04", "Armored Wagon")
     iron = "#9DA7B2"
     s.path("M10,70 L10,32 Q10,18 26,18 L102,18 Q118,18 118,32 L118,70 Z", fill=tone(s, iron, 0.6), sw=SW)
     s.rect(26, 30, 28, 20, rx=4, fill="#2B3440", sw=4)
@@ -218,11 +218,11 @@ def cart_4():
     s.path("M14,24 Q40,20 64,22", fill=None, stroke="#FFFFFF", sw=3, opacity=0.5)
     wheel(s, 32, 76, 13, hub="#9DA7B2")
     wheel(s, 96, 76, 13, hub="#9DA7B2")
-    save(s, "GUI_icon_cart_4")
+    save(s, "GUI_icon_sell_04")
 
 
 def cart_5():
-    s = cart_frame("GUI_icon_cart_5", "Mine Train")
+    s = cart_frame("GUI_icon_sell_05", "Mine Train")
     s.path("M2,86 L126,86", fill=None, stroke=OUTLINE, sw=6)
     for x in range(8, 128, 18):
         s.rect(x, 84, 10, 6, fill="#6E4526", stroke=None)
@@ -237,11 +237,11 @@ def cart_5():
         s.circle(x, 50, 3, fill="#C6D0DA", stroke=OUTLINE, sw=1.5)
     wheel(s, 42, 80, 9, hub="#9DA7B2")
     wheel(s, 86, 80, 9, hub="#9DA7B2")
-    save(s, "GUI_icon_cart_5")
+    save(s, "GUI_icon_sell_05")
 
 
 def cart_6():
-    s = cart_frame("GUI_icon_cart_6", "Steam Engine")
+    s = cart_frame("GUI_icon_sell_06", "Steam Engine")
     for x, y, r in ((30, 20, 9), (20, 10, 7), (10, 4, 5)):
         s.circle(x, y, r, fill="#F4F8FF", stroke=OUTLINE, sw=3.5)
     s.rect(24, 22, 16, 22, rx=3, fill=tone(s, "#3A3340"), sw=SW)
@@ -253,11 +253,11 @@ def cart_6():
     s.path("M2,76 L14,66 L14,76 Z", fill="#9DA7B2", stroke=OUTLINE, sw=4)
     for x in (30, 58, 94):
         wheel(s, x, 76, 12 if x != 94 else 10, rim="#3A3340", hub=GOLD)
-    save(s, "GUI_icon_cart_6")
+    save(s, "GUI_icon_sell_06")
 
 
 def cart_7():
-    s = cart_frame("GUI_icon_cart_7", "Airship")
+    s = cart_frame("GUI_icon_sell_07", "Airship")
     s.ellipse(64, 30, 56, 24, fill=tone(s, "#D9483B", 0.55), sw=SW)
     s.path("M14,30 Q64,44 114,30", fill=None, stroke=GOLD, sw=4)
     s.path("M30,14 Q64,8 98,14", fill=None, stroke="#FFFFFF", sw=3.5, opacity=0.5)
@@ -268,11 +268,11 @@ def cart_7():
     mini_chest(s, 74, 62, 18)
     s.circle(110, 70, 6, fill="#FFFFFF", stroke=None, opacity=0.8)
     s.circle(120, 62, 4, fill="#FFFFFF", stroke=None, opacity=0.7)
-    save(s, "GUI_icon_cart_7")
+    save(s, "GUI_icon_sell_07")
 
 
 def cart_8():
-    s = cart_frame("GUI_icon_cart_8", "Dragon Express")
+    s = cart_frame("GUI_icon_sell_08", "Dragon Express")
     body = "#6DBE45"
     # A friendly dragon flying right with a chest in its claws.
     s.path("M8,40 C20,40 30,50 40,52 L36,60 C24,58 14,52 8,40 Z", fill=tone(s, body), sw=SW * 0.8)
@@ -286,7 +286,7 @@ def cart_8():
     s.path("M56,64 L54,72 M72,64 L74,72", fill=None, stroke=OUTLINE, sw=4)
     mini_chest(s, 64, 90, 26, wood=GOLD, band="#FFF3C4")
     speed_lines(s, 16, 74, 3, 14, 7)
-    save(s, "GUI_icon_cart_8")
+    save(s, "GUI_icon_sell_08")
 
 
 # -- skill icons -------------------------------------------------------------------------
@@ -370,28 +370,29 @@ def icon_speedup():
 # -- gauge, balloon, numbers, plaques ---------------------------------------------------------
 
 def gauge():
-    s = ui(180, 34, "GUI_gauge_hp_bg", "frame of the monster's HP gauge; the bar (160 x 18) sits inside at x 10, y 8",
+    s = ui(180, 34, "GUI_gauge_hp_back", "frame of the monster's HP gauge; the bar (160 x 18) sits inside at x 10, y 8",
            slice_=(16, 16, 16, 16))
     s.rect(2.5, 2.5, 175, 29, rx=14.5, fill=NAVY, stroke=OUTLINE, sw=SW)
     s.rect(8, 7, 164, 20, rx=10, fill="#0E1428", stroke=None)
     s.path("M14,6 L166,6", fill=None, stroke="#FFFFFF", sw=2, opacity=0.25)
-    save(s, "GUI_gauge_hp_bg")
-    s = ui(160, 18, "GUI_gauge_hp_fill", "the HP gauge's bar, 160 wide at full health; the HUD shrinks its width, "
+    save(s, "GUI_gauge_hp_back")
+    s = ui(160, 18, "GUI_gauge_hp", "the HP gauge's bar, 160 wide at full health; the HUD shrinks its width, "
            "the slices keep the round ends", slice_=(9, 9, 9, 9))
     s.rect(0, 0, 160, 18, rx=9, fill=s.linear([(0, "#FF7A6A"), (0.45, RED), (1, "#A8332A")], 0, 0, 0, 100), stroke=None)
     s.rect(6, 3, 148, 4, rx=2, fill="#FFFFFF", stroke=None, opacity=0.45)
-    save(s, "GUI_gauge_hp_fill")
+    save(s, "GUI_gauge_hp")
 
 
 def balloon():
     w, h = 440, 150
-    s = ui(w, h, "GUI_balloon", "the hero's speech balloon, with its tail at the lower left toward the hero; "
-           "stretchable (data-slice keeps the corners and the tail)", slice_=(64, 40, 40, 64))
-    s.path("M20,8 L420,8 Q432,8 432,20 L432,100 Q432,112 420,112 L66,112 L30,142 L40,112 L20,112 Q8,112 8,100 "
+    s = ui(w, h, "GUI_speech_balloon", "the hero's speech balloon, above and to the left of his head with its tail at "
+           "the lower right pointing down at him; stretchable (data-slice keeps the corners and the tail)",
+           slice_=(40, 40, 64, 64))
+    s.path("M20,8 L420,8 Q432,8 432,20 L432,100 Q432,112 420,112 L400,112 L410,142 L374,112 L20,112 Q8,112 8,100 "
            "L8,20 Q8,8 20,8 Z", fill="#FFFFFF", stroke=OUTLINE, sw=SW)
-    s.path("M20,104 L420,104", fill=None, stroke="#E4E0D4", sw=6)
+    s.path("M20,104 L372,104", fill=None, stroke="#E4E0D4", sw=6)
     s.path("M22,18 L60,18", fill=None, stroke="#F0EEE8", sw=4)
-    save(s, "GUI_balloon")
+    save(s, "GUI_speech_balloon")
 
 
 def number_critical():
@@ -407,12 +408,12 @@ def number_critical():
 
 
 def sell_bar():
-    s = ui(140, 44, "GUI_sell_bar", "the sell blink: coins whooshing off once per second when chests were sold")
+    s = ui(140, 44, "GUI_bar_sell", "the sell blink: coins whooshing off once per second when chests were sold")
     s.rect(20, 10, 116, 24, rx=12, fill=s.linear([(0, GOLD_HI, 0), (1, GOLD_HI, 0.85)], 0, 0, 100, 0), stroke=None)
     speed_lines(s, 60, 22, 3, 26, 8, "#FFF6E0")
     coin(s, 88, 22, 14)
     coin(s, 116, 22, 14)
-    save(s, "GUI_sell_bar")
+    save(s, "GUI_bar_sell")
 
 
 def plaques():
@@ -482,7 +483,7 @@ def button_goldchest():
 
 def button_offline():
     size = 150
-    s = ui(size, size, "GUI_button_offline_reward", "the offline-reward button: gold gathered while you were away")
+    s = ui(size, size, "GUI_button_offline_gold", "the offline-reward button: gold gathered while you were away")
     button_ring(s, size, "#3A4C8A", "#1B2340")
     # Crescent moon and stars behind a bag of gold.
     s.path("M40,30 A26,26 0 1 0 70,62 A20,20 0 1 1 40,30 Z", fill=GOLD_HI, stroke=OUTLINE, sw=4)
@@ -494,7 +495,7 @@ def button_offline():
     coin(s, 78, 92, 14)
     coin(s, 104, 112, 10)
     coin(s, 52, 112, 9)
-    save(s, "GUI_button_offline_reward")
+    save(s, "GUI_button_offline_gold")
 
 
 def fade_black():

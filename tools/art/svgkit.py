@@ -69,6 +69,8 @@ class Svg:
         self.anchor = anchor  # picture pixels, or None
         self.slice = slice_
         self.comments = list(comments)
+        self.data = {}  # more data-* attributes of the root element, name -> numbers
+        self.scale = 1.0  # of the drawing group opened by world_svg
         self.defs = []
         self.body = []
         self._grads = {}
@@ -180,10 +182,12 @@ class Svg:
         self.body.append("</g>")
 
     # --- common bits -----------------------------------------------------------------
-    def shadow(self, cx, cy, rx, ry, opacity=0.22):
-        """Soft ground shadow under a standing model."""
-        self.ellipse(cx, cy, rx, ry, fill=self.radial([(0, "#2B1D14", opacity), (0.7, "#2B1D14", opacity * 0.7),
-                                                       (1, "#2B1D14", 0)]), stroke=None)
+    def shadow(self, cx, cy, rx, ry, opacity=0.3):
+        """Soft ground shadow under a standing model. The renderer draws it, not the picture:
+        it stays on the ground while the model hops, hovers, lunges or topples. Recorded as
+        data-shadow="cx cy rx ry opacity" in picture pixels from the anchor (y down)."""
+        k = self.scale
+        self.data["shadow"] = (cx * k, cy * k, rx * k, ry * k, opacity)
 
     def sparkle(self, x, y, r, colour="#FFFFFF", opacity=0.95):
         k = r * 0.22
@@ -200,6 +204,8 @@ class Svg:
             head += ' data-anchor="%s %s"' % (fmt(float(self.anchor[0])), fmt(float(self.anchor[1])))
         if self.slice is not None:
             head += ' data-slice="%s"' % " ".join(fmt(float(v)) for v in self.slice)
+        for name, values in self.data.items():
+            head += ' data-%s="%s"' % (name, " ".join(fmt(float(v)) for v in values))
         out = [head + ">"]
         for c in self.comments:
             out.append("<!-- %s -->" % c.replace("--", "-"))
@@ -229,6 +235,7 @@ def world_svg(left, top, right, bottom, comments=(), scale=1.0):
     if scale != 1.0:
         svg.open("scale(%s)" % fmt(float(scale)))
         svg.scaled = True
+        svg.scale = scale
     return svg
 
 

@@ -3,6 +3,7 @@
 #include "platform/log.hpp"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -147,6 +148,21 @@ std::optional<ArtInfo> svgArtInfo(std::string_view svg) {
         else if (n == 4)
             info.slice = platform::Vec4{v[0], v[1], v[2], v[3]};
     }
+    {
+        std::istringstream in{std::string(attribute(tag, "data-shadow"))};
+        float v[5] = {0, 0, 0, 0, 0.22f};
+        int n = 0;
+        while (n < 5 && in >> v[n])
+            ++n;
+        if (n >= 4 && v[2] > 0.0f && v[3] > 0.0f && std::isfinite(v[2]) && std::isfinite(v[3]))
+            info.shadow = ArtInfo::Shadow{{v[0], v[1]}, {v[2], v[3]}, std::clamp(v[4], 0.0f, 1.0f)};
+    }
+    {
+        std::istringstream in{std::string(attribute(tag, "data-trail"))};
+        float v[4] = {0, 0, 0, 0};
+        if (in >> v[0] >> v[1] >> v[2] >> v[3])
+            info.trail = platform::Vec4{v[0], v[1], v[2], v[3]};
+    }
     return info;
 }
 
@@ -233,7 +249,9 @@ SDL_Texture* ArtCache::placeholder() {
 ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
     const Source& src = source(file);
     if (!src.ok)
-        return {placeholder(), ArtInfo{{100.0f, 100.0f}, std::nullopt, std::nullopt}, true, true};
+        return {placeholder(),
+                ArtInfo{{100.0f, 100.0f}, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, true,
+                true};
     const float scale = m_exact ? std::max(pixelScale, 1.0f / 64.0f) : scaleOfBucket(bucketOf(pixelScale));
     // Very large requests (a zoom tween on a full-screen picture) are capped; drawing then
     // stretches the capped texture a little instead of allocating hundreds of megabytes.

@@ -26,10 +26,21 @@ std::optional<std::string> artFileForVisual(std::string_view visual);
 //   data-anchor="X Y"  the point (in the picture's pixels) that sits on the object's
 //                      position; world pictures default to the bottom centre (their feet)
 //   data-slice="L [T R B]"  borders kept unscaled when the picture is stretched (panels)
+//   data-shadow="CX CY RX RY [OPACITY]"  the soft ground shadow the renderer draws under a
+//                      model: its centre and radii in picture pixels from the anchor (y down)
+//   data-trail="X1 Y1 X2 Y2"  a weapon's blade segment (tip, then near the guard) in picture
+//                      pixels from the grip, which the swing trail sweeps
 struct ArtInfo {
     platform::Vec2 size;
     std::optional<platform::Vec2> anchor;
     std::optional<platform::Vec4> slice; // left, top, right, bottom
+    struct Shadow {
+        platform::Vec2 centre;
+        platform::Vec2 radii;
+        float opacity = 0.22f;
+    };
+    std::optional<Shadow> shadow;
+    std::optional<platform::Vec4> trail; // tip x, y, inner x, y
 };
 std::optional<ArtInfo> svgArtInfo(std::string_view svgText);
 inline std::optional<platform::Vec2> svgDocumentSize(std::string_view svgText) {

@@ -1,5 +1,6 @@
 #include "backends/sdl/scene_renderer.hpp"
 
+#include "backends/sdl/render_util.hpp"
 #include "engine/camera.hpp"
 #include "engine/recycling_list.hpp"
 #include "engine/widgets.hpp"
@@ -19,10 +20,10 @@ using platform::Vec2;
 using platform::Vec3;
 
 Uint8 byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return colourByte(v);
 }
 SDL_Color toColor(Colour c) {
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    return toSdlColor(c);
 }
 
 // Decodes one UTF-8 code point at i (advancing i); invalid bytes read as U+FFFD.
@@ -96,6 +97,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artRo
 
 SceneRenderer::~SceneRenderer() {
     clearComposites();
+    if (m_shadow != nullptr)
+        SDL_DestroyTexture(m_shadow);
 }
 
 void SceneRenderer::clearComposites() {
@@ -103,6 +106,114 @@ void SceneRenderer::clearComposites() {
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
     m_composites.clear();
+    for (auto& [key, turned] : m_turned)
+        if (turned.texture != nullptr)
+            SDL_DestroyTexture(turned.texture);
+    m_turned.clear();
+    m_turnedBytes = 0;
+}
+
+namespace {
+// Turned copies are made every few degrees: finer than a swing moves in one frame, and few
+// enough that a whole swing fits in the cache.
+constexpr double kTurnStep = 4.0;
+constexpr std::size_t kTurnedBudget = 64u << 20; // bytes of turned copies kept at most
+} // namespace
+
+bool SceneRenderer::copyTurned(SDL_Texture* t, int tw, int th, const SDL_FRect& d, double angle,
+                               const SDL_FPoint* center, SDL_RendererFlip flip, SDL_BlendMode blend) {
+    // The software renderer turns a picture by scaling and rotating a copy of all of it on
+    // every call; a few turned copies made once cost a plain copy each frame instead.
+    if (tw <= 0 || th <= 0 || d.w <= 0.0f || d.h <= 0.0f)
+        return false;
+    const float kx = static_cast<float>(tw) / d.w, ky = static_cast<float>(th) / d.h;
+    const SDL_FPoint c = center != nullptr ? *center : SDL_FPoint{d.w / 2.0f, d.h / 2.0f};
+    const int px = static_cast<int>(std::lround(c.x * kx)), py = static_cast<int>(std::lround(c.y * ky));
+    const int step = static_cast<int>(std::lround(angle / kTurnStep));
+    const auto key = std::make_tuple(static_cast<const void*>(t), step, px, py, static_cast<int>(flip));
+    auto it = m_turned.find(key);
+    if (it == m_turned.end()) {
+        const double a = static_cast<double>(step) * kTurnStep * 3.14159265358979 / 180.0;
+        const double ca = std::cos(a), sa = std::sin(a);
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool first = true;
+        for (const auto& [cx, cy] :
+             {std::pair{0, 0}, std::pair{tw, 0}, std::pair{0, th}, std::pair{tw, th}}) {
+            const double x = cx - px, y = cy - py;
+            const double rx = x * ca - y * sa, ry = x * sa + y * ca; // clockwise, y down
+            minX = first ? rx : std::min(minX, rx);
+            maxX = first ? rx : std::max(maxX, rx);
+            minY = first ? ry : std::min(minY, ry);
+            maxY = first ? ry : std::max(maxY, ry);
+            first = false;
+        }
+        Turned turned;
+        turned.w = static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2;
+        turned.h = static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2;
+        turned.pivotX = static_cast<float>(1.0 - std::floor(minX));
+        turned.pivotY = static_cast<float>(1.0 - std::floor(minY));
+        const std::size_t bytes =
+            static_cast<std::size_t>(turned.w) * static_cast<std::size_t>(turned.h) * 4u;
+        if (m_turnedBytes + bytes > kTurnedBudget) {
+            for (auto& [k, old] : m_turned)
+                if (old.texture != nullptr)
+                    SDL_DestroyTexture(old.texture);
+            m_turned.clear();
+            m_turnedBytes = 0;
+        }
+        turned.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           turned.w, turned.h);
+        if (turned.texture != nullptr) {
+            SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+            SDL_Rect clip{};
+            const bool clipped = SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE;
+            if (clipped)
+                SDL_RenderGetClipRect(m_renderer, &clip);
+            Uint8 r = 255, g = 255, b = 255, alpha = 255;
+            SDL_GetTextureColorMod(t, &r, &g, &b);
+            SDL_GetTextureAlphaMod(t, &alpha);
+            SDL_SetRenderTarget(m_renderer, turned.texture);
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+            SDL_RenderClear(m_renderer);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            const SDL_FRect at{turned.pivotX - static_cast<float>(px), turned.pivotY - static_cast<float>(py),
+                               static_cast<float>(tw), static_cast<float>(th)};
+            const SDL_FPoint pivot{static_cast<float>(px), static_cast<float>(py)};
+            SDL_RenderCopyExF(m_renderer, t, nullptr, &at, static_cast<double>(step) * kTurnStep, &pivot,
+                              flip);
+            SDL_SetTextureColorMod(t, r, g, b);
+            SDL_SetTextureAlphaMod(t, alpha);
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetRenderTarget(m_renderer, previous);
+            if (clipped)
+                SDL_RenderSetClipRect(m_renderer, &clip);
+            SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
+            m_turnedBytes += bytes;
+        }
+        it = m_turned.emplace(key, turned).first;
+    }
+    const Turned& turned = it->second;
+    if (turned.texture == nullptr)
+        return false;
+    Uint8 r = 255, g = 255, b = 255, alpha = 255;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &alpha);
+    SDL_SetTextureColorMod(turned.texture, r, g, b);
+    SDL_SetTextureAlphaMod(turned.texture, alpha);
+    SDL_SetTextureBlendMode(turned.texture, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
+    const float sx = d.w / static_cast<float>(tw), sy = d.h / static_cast<float>(th);
+    SDL_FRect out{d.x + c.x - turned.pivotX * sx, d.y + c.y - turned.pivotY * sy,
+                  static_cast<float>(turned.w) * sx, static_cast<float>(turned.h) * sy};
+    if (std::fabs(sx - 1.0f) * static_cast<float>(tw) <= 1.01f &&
+        std::fabs(sy - 1.0f) * static_cast<float>(th) <= 1.01f)
+        out = {std::round(out.x), std::round(out.y), static_cast<float>(turned.w),
+               static_cast<float>(turned.h)};
+    SDL_RenderCopyF(m_renderer, turned.texture, nullptr, &out);
+    return true;
 }
 
 void SceneRenderer::drawPlaceholder(const SDL_FRect& dst, float alpha) {
@@ -178,7 +289,7 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
 
 void SceneRenderer::drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill,
                                 SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip,
-                                SDL_BlendMode blend) {
+                                SDL_BlendMode blend, const SDL_FPoint* center) {
     if (byte(alpha) == 0 || dst.w <= 0.0f || dst.h <= 0.0f)
         return; // nothing would show; a fade at its end costs nothing
     if (art.missing) {
@@ -221,8 +332,8 @@ void SceneRenderer::drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, 
     // first scales the whole picture, which is slow for anything large.
     if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(m_renderer, t, &src, &d);
-    else
-        SDL_RenderCopyExF(m_renderer, t, &src, &d, angle, nullptr, flip);
+    else if (!(m_software && fill >= 1.0f && copyTurned(t, tw, th, d, angle, center, flip, blend)))
+        SDL_RenderCopyExF(m_renderer, t, &src, &d, angle, center, flip);
 }
 
 void SceneRenderer::drawNineSlice(const ArtCache::Art& art, SDL_Texture* t, int tw, int th,
@@ -317,82 +428,6 @@ void SceneRenderer::drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* 
             if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0)
                 SDL_RenderCopyF(m_renderer, t, &src, &d);
         }
-}
-
-void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& camera) {
-    struct Item {
-        const engine::SceneObject* object;
-        float z;
-    };
-    std::vector<Item> items;
-    const engine::SceneObject* ui = &scene.uiRoot();
-    std::vector<const engine::SceneObject*> stack;
-    const auto roots = scene.roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        stack.push_back(*it);
-    while (!stack.empty()) {
-        const engine::SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o == ui || !o->activeSelf())
-            continue;
-        const int layer = o->layer();
-        if (!o->visual.empty() && layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u) != 0)
-            items.push_back({o, o->position().z});
-        const auto children = o->children();
-        for (auto c = children.rbegin(); c != children.rend(); ++c)
-            stack.push_back(*c);
-    }
-    // Far (larger z) first; equal depths keep tree order.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
-
-    const engine::Projection& p = camera.projection;
-    const float unit = std::hypot(p.axisX.x, p.axisX.y) / kWorldArtPixelsPerUnit;
-    for (const Item& item : items) {
-        const engine::SceneObject& o = *item.object;
-        const auto file = artFileForVisual(o.visual);
-        if (!file) {
-            if (m_badVisuals.insert(o.visual).second)
-                platform::log::warning("art: visual id '" + o.visual + "' of " + o.path() +
-                                       " is not a picture name; not drawn");
-            continue;
-        }
-        const engine::Material& m = o.material;
-        const float alpha = std::clamp(m.getFloat("_Alpha", 1.0f), 0.0f, 1.0f);
-        if (alpha <= 0.0f)
-            continue;
-        const Vec3 wp = o.position();
-        const Vec3 ls = o.lossyScale();
-        const float k = camera.scaleAt(wp) * unit;
-        const std::optional<ArtInfo> info = m_art.info(*file);
-        // A missing model still shows where it is, at the size of its bounds.
-        const Vec2 size = info ? info->size
-                               : Vec2{std::max(0.2f, o.bounds.x) * kWorldArtPixelsPerUnit,
-                                      std::max(0.2f, o.bounds.y) * kWorldArtPixelsPerUnit};
-        Vec2 anchor = info && info->anchor ? *info->anchor : Vec2{size.x / 2.0f, size.y};
-        const bool flipX = ls.x < 0.0f;
-        if (flipX)
-            anchor.x = size.x - anchor.x;
-        const float sx = k * std::fabs(ls.x), sy = k * std::fabs(ls.y);
-        const Vec2 ui = camera.worldToUi(wp);
-        const float left = ui.x - anchor.x * sx, top = ui.y + anchor.y * sy;
-        const SDL_FRect dst = windowRect(left, top - size.y * sy, left + size.x * sx, top);
-        const float pixelScale = std::max(sx, sy) * m_box.scale;
-        const ArtCache::Art art = m_art.get(*file, pixelScale);
-
-        const Colour tint = m.getColour("_Color", {1, 1, 1, 1});
-        const double angle = -zRotation(o);
-        const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        drawPicture(art, dst, pixelScale, 1.0f, toColor(tint), alpha * tint.a, angle, flip,
-                    SDL_BLENDMODE_BLEND);
-        // The hit flash: the picture once more, added in the flash colour.
-        const auto hit = m.colours.find("_HitColor");
-        if (hit != m.colours.end()) {
-            const Colour h = hit->second;
-            if (h.a > 0.0f && (h.r + h.g + h.b) > 0.0f)
-                drawPicture(art, dst, pixelScale, 1.0f, toColor(h), alpha * h.a, angle, flip,
-                            SDL_BLENDMODE_ADD);
-        }
-    }
 }
 
 void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& clip) {

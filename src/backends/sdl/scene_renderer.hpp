@@ -5,6 +5,9 @@
 //
 // World pictures (assets/art/world/<kind>.svg) are authored at 75 pixels per world unit,
 // the battle view's scale; a camera with another scale shrinks or grows them to match.
+// Animated models are posed from their animator (backends/sdl/pose.hpp); the maps and far
+// layers are strips drawn behind everything, tiled sideways so they always fill the view;
+// models with a data-shadow get a soft shadow on the ground below them.
 
 #include "backends/sdl/art_cache.hpp"
 #include "backends/sdl/letterbox.hpp"
@@ -14,6 +17,7 @@
 #include <SDL.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,18 +55,35 @@ public:
     TextRenderer& text() { return m_text; }
 
 private:
+    // Where and how a world object's picture lands: its anchor's UI point, UI units per
+    // picture pixel on each axis, the clockwise angle, and what its pose adds.
+    struct Placement;
     void drawWorld(const engine::Scene& scene, const engine::Camera& camera);
+    void drawStrip(const engine::Camera& camera, const engine::SceneObject& object, const std::string& file);
+    void drawShadow(const engine::Camera& camera, const engine::SceneObject& object, const std::string& file);
+    void drawModel(const engine::Camera& camera, const engine::SceneObject& object, const std::string& file);
+    void drawSwingTrail(const engine::SceneObject& weapon, const Placement& at, const ArtInfo& info);
+    Placement place(const engine::Camera& camera, const engine::SceneObject& object) const;
+    void drawPlaced(const std::string& file, const Placement& at, float angle, SDL_Color tint, float alpha,
+                    std::optional<platform::Colour> flash, bool flip);
+    SDL_Texture* shadowTexture();
     void drawUiObject(const engine::SceneObject& object, const SDL_Rect& clip);
     void drawSprite(const engine::SceneObject& object, const engine::Sprite& sprite);
     void drawLabel(const engine::Label& label);
     void drawTextInput(const engine::TextInput& input);
+    // center: the point (in dst's pixels) a rotation turns about; null turns about the middle.
     void drawPicture(const ArtCache::Art& art, const SDL_FRect& dst, float pixelScale, float fill,
-                     SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip, SDL_BlendMode blend);
+                     SDL_Color mod, float alpha, double angle, SDL_RendererFlip flip, SDL_BlendMode blend,
+                     const SDL_FPoint* center = nullptr);
     void drawPlaceholder(const SDL_FRect& dst, float alpha);
     void drawNineSlice(const ArtCache::Art& art, SDL_Texture* t, int tw, int th, const SDL_FRect& dst,
                        float pixelScale, SDL_BlendMode blend);
     void drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* t, int tw, int th, const SDL_FRect& dst,
                               float pixelScale);
+    // Software only: a turned picture copied from a cache of turned copies (made once per
+    // texture, pivot and few-degree step); false when it cannot be made.
+    bool copyTurned(SDL_Texture* t, int tw, int th, const SDL_FRect& d, double angle,
+                    const SDL_FPoint* center, SDL_RendererFlip flip, SDL_BlendMode blend);
     void clearComposites();
     SDL_FRect windowRect(float left, float bottom, float right, float top) const;
 
@@ -72,7 +93,17 @@ private:
     Letterbox m_box;
     // Nine-sliced pictures put together at one size (software only), by source texture and size.
     std::map<std::tuple<const void*, int, int>, SDL_Texture*> m_composites;
+    // Turned copies (software only), by source texture, angle step, pivot and flip; each
+    // knows where the pivot lies in it.
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float pivotX = 0, pivotY = 0;
+    };
+    std::map<std::tuple<const void*, int, int, int, int>, Turned> m_turned;
+    std::size_t m_turnedBytes = 0;
     std::set<std::string> m_badVisuals; // visual ids already reported as unusable
+    SDL_Texture* m_shadow = nullptr;    // one soft round shadow, stretched under every model
     int m_language = 1;
     float m_lastScale = 0.0f;
     bool m_software = false; // drawing into a surface: exact-size art, whole-pixel copies

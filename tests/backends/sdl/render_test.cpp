@@ -1,6 +1,11 @@
 #include "backends/desktop/file_text_assets.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "battle/battle.hpp"
+#include "battle/battle_services.hpp"
+#include "battle/player_controller.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
@@ -160,6 +165,52 @@ TEST_F(RenderTest, TheTitleAndTheMainFrameHaveAllTheirPictures) {
     }
 }
 
+// Everything a battle puts on screen in its first seconds - the walk-in, fights with chests
+// in the air, numbers of every kind, the balloon, the gauge, pets acting, skill icons, a
+// top weapon, then the lair - has its picture: nothing is drawn as a placeholder.
+TEST_F(RenderTest, EveryPictureTheBattleShowsExists) {
+    test::CapturedLog log;
+    test::SoftwareTarget target(540, 960);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    FontLibrary fonts;
+    SceneRenderer drawer(target.renderer, m_assets / "art", fonts);
+    const Letterbox box = Letterbox::fit(540, 960);
+    SceneRig rig(m_assets);
+    rig.manager().loadNow(GAME_SCENE);
+    engine::Scene& scene = *rig.manager().currentScene();
+    auto* balance = scene.Find<BalanceController>(battle::names::kBalance);
+    auto* battle = scene.Find<battle::Battle>(battle::names::kBattle);
+    auto* player = scene.Find<battle::PlayerController>(battle::names::kPlayer);
+    ASSERT_TRUE(balance && battle && player);
+    balance->data.m_iStones = 100000;
+    for (int pet = 0; pet < 3; ++pet)
+        balance->UpgradePet(pet);
+    for (std::size_t skill : {0u, 1u})
+        balance->data.m_fSkillTimer[skill] = 10.0f;
+    balance->m_bSkillChanged = true;
+
+    auto play = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 30.0f); ++frame) {
+            rig.manager().Frame(1.0f / 30.0f);
+            if (frame % 5 == 0)
+                drawer.render(*rig.manager().currentScene(), box);
+        }
+    };
+    play(6.0f);
+    player->SetWeapon(84);
+    battle->OnClickOfflineReward(); // the offline gold's number
+    battle->OnClickMainScreen();    // a touch bonus's number
+    play(2.0f);
+    battle->EnterBlackDragonsLair(false);
+    play(4.0f);
+
+    std::string missing;
+    for (const std::string& m : drawer.art().missingFiles())
+        missing += " " + m;
+    EXPECT_TRUE(missing.empty()) << "missing art:" << missing;
+    EXPECT_EQ(log.count("art:"), 0) << (log.lines.empty() ? std::string() : log.lines.front());
+}
+
 TEST_F(RenderTest, MissingSpriteAndModelShowThePlaceholderWhereTheyAre) {
     test::CapturedLog log;
     engine::HeadlessServices headless;
@@ -204,6 +255,14 @@ protected:
                 << R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75">)"
                    R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)";
         }
+        // A red map strip 300 wide whose path (the anchor) is 60 below its top, and a white
+        // ball with a solid shadow on the ground under it.
+        std::ofstream(m_art / "world" / "map_red.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100" data-anchor="150 60">)"
+               R"(<rect x="0" y="0" width="300" height="100" fill="#FF0000"/></svg>)";
+        std::ofstream(m_art / "world" / "ball.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75" data-shadow="0 0 40 10 1">)"
+               R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)";
     }
     void TearDown() override { fs::remove_all(m_art); }
 
@@ -313,6 +372,55 @@ TEST_F(RenderRules, ModelsFollowTheCameraWithTintAlphaAndHitFlash) {
     EXPECT_EQ(at(p, 150, 280).r, 20) << "_Alpha 0 hides the model";
     EXPECT_EQ(at(p, 300, 280).r, 20) << "a layer the camera does not see is not drawn";
     EXPECT_EQ(at(p, 0, -600 + 30).r, 20) << "a disabled camera draws nothing";
+    SDL_FreeSurface(p);
+}
+
+TEST_F(RenderRules, MapStripsTileAcrossTheViewBehindEverything) {
+    engine::SceneObject& cam = m_scene.createObject("Camera");
+    cam.addComponent<engine::Camera>();
+    // Nearer than everything and scrolled far off to one side: still behind, still filling
+    // the width of the view, its path on the actors' line (UI y 279).
+    engine::SceneObject& map = m_scene.createObject("Map");
+    map.setLocalPosition({37.3f, 0, -5.0f});
+    map.visual = "map_red";
+    engine::SceneObject& model = m_scene.createObject("Model");
+    model.setLocalPosition({0, -0.5f, 2.91f}); // over the strip's row, farther away than it
+    model.visual = "white";
+    m_scene.runSetUp();
+
+    SDL_Surface* p = draw();
+    ASSERT_NE(p, nullptr);
+    for (float x : {-535.0f, -300.0f, -120.0f, 30.0f, 150.0f, 420.0f, 535.0f}) {
+        const test::Rgba c = at(p, x, 300);
+        EXPECT_EQ(c.r, 255) << "the strip leaves a gap at x " << x;
+        EXPECT_EQ(c.g, 0) << x;
+    }
+    EXPECT_EQ(at(p, -38, 300).g, 255) << "a model draws over the map whatever its depth";
+    EXPECT_EQ(at(p, 0, 350).r, 20) << "the strip is 100 tall: 60 above the path";
+    EXPECT_EQ(at(p, 0, 230).r, 20) << "and 40 below it";
+    SDL_FreeSurface(p);
+}
+
+TEST_F(RenderRules, ShadowsLieOnTheGroundAndFadeWithTheirModel) {
+    engine::SceneObject& cam = m_scene.createObject("Camera");
+    cam.addComponent<engine::Camera>();
+    engine::SceneObject& up = m_scene.createObject("InTheAir");
+    up.setLocalPosition({-4, 3, 0});
+    up.visual = "ball";
+    engine::SceneObject& gone = m_scene.createObject("FadedOut");
+    gone.setLocalPosition({4, 3, 0});
+    gone.visual = "ball";
+    gone.material.setFloat("_Alpha", 0.0f);
+    m_scene.runSetUp();
+
+    SDL_Surface* p = draw();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(at(p, -300, 500).r, 255) << "the ball itself, three units up";
+    const test::Rgba shadow = at(p, -300, 250);
+    EXPECT_LT(shadow.r, 45) << "its shadow lies on the ground below it";
+    EXPECT_GT(shadow.r, 20) << "the shadow's own brown, not the empty view";
+    EXPECT_EQ(at(p, -300, 300).r, 20) << "the shadow is flat";
+    EXPECT_EQ(at(p, 300, 250).r, 20) << "a faded-out model leaves no shadow";
     SDL_FreeSurface(p);
 }
 
