@@ -269,26 +269,6 @@ ConsoleValue ConsoleRegistry::call(std::string_view path, const std::vector<std:
     }
 }
 
-std::string ConsoleRegistry::fieldType(std::string_view path) const {
-    std::size_t i = 0;
-    bool indexed = false;
-    return lookup(path, &i, &indexed).typeName;
-}
-
-std::vector<std::string> ConsoleRegistry::fieldPaths() const {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : m_fields)
-        out.push_back(k);
-    return out;
-}
-
-std::vector<std::string> ConsoleRegistry::operationPaths() const {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : m_operations)
-        out.push_back(k);
-    return out;
-}
-
 bool ConsoleRegistry::hasObject(std::string_view object) const {
     const std::string prefix = std::string(object) + ".";
     for (const auto& [k, v] : m_fields)

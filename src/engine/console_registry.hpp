@@ -132,7 +132,6 @@ public:
     // One registered field. Scalars have size 0; arrays have their length and per-element
     // access (get/set of the whole array are not offered).
     struct Field {
-        std::string typeName;
         std::size_t size = 0;
         bool isArray = false;
         std::function<ConsoleValue(std::size_t)> get;           // index ignored for scalars
@@ -188,7 +187,6 @@ public:
             addArray<E>(std::move(path), *target, std::extent_v<T>, true);
         } else {
             Field f;
-            f.typeName = ConsoleType<T>::name;
             f.get = [target](std::size_t) { return ConsoleType<T>::value(*target); };
             f.set = [target](std::size_t, std::string_view s) { *target = ConsoleType<T>::parse(s); };
             add(std::move(path), std::move(f));
@@ -203,7 +201,6 @@ public:
             addArray<E>(std::move(path), const_cast<E*>(*target), std::extent_v<T>, false);
         } else {
             Field f;
-            f.typeName = ConsoleType<T>::name;
             f.get = [target](std::size_t) { return ConsoleType<T>::value(*target); };
             add(std::move(path), std::move(f));
         }
@@ -212,7 +209,6 @@ public:
     template <class G, class S> void property(std::string path, G get, S set) {
         using T = std::decay_t<std::invoke_result_t<G>>;
         Field f;
-        f.typeName = ConsoleType<T>::name;
         f.get = [get](std::size_t) { return ConsoleType<T>::value(get()); };
         f.set = [set](std::size_t, std::string_view s) { set(ConsoleType<T>::parse(s)); };
         add(std::move(path), std::move(f));
@@ -220,7 +216,6 @@ public:
     template <class G> void getter(std::string path, G get) {
         using T = std::decay_t<std::invoke_result_t<G>>;
         Field f;
-        f.typeName = ConsoleType<T>::name;
         f.get = [get](std::size_t) { return ConsoleType<T>::value(get()); };
         add(std::move(path), std::move(f));
     }
@@ -237,14 +232,10 @@ public:
     ConsoleValue get(std::string_view path) const;
     void set(std::string_view path, std::string_view text) const;
     ConsoleValue call(std::string_view path, const std::vector<std::string>& args) const;
-    // The type name of a field ("int32", "float", ...), for parsing expected values.
-    std::string fieldType(std::string_view path) const;
 
     // Every field whose path starts with "object." as one JSON object (arrays as arrays);
     // an empty object name gives every field, grouped by object.
     std::string dumpJson(std::string_view object = {}) const;
-    std::vector<std::string> fieldPaths() const;
-    std::vector<std::string> operationPaths() const;
     bool hasObject(std::string_view object) const;
 
     // Drops everything under "prefix." (a controller going away).
@@ -257,7 +248,6 @@ private:
 
     template <class E> void addArray(std::string path, E* data, std::size_t n, bool writable) {
         Field f;
-        f.typeName = ConsoleType<E>::name;
         f.size = n;
         f.isArray = true;
         f.get = [data](std::size_t i) { return ConsoleType<E>::value(data[i]); };

@@ -86,10 +86,6 @@ std::vector<ListRow*> RecyclingList::boundViews() const {
     return out;
 }
 
-void RecyclingList::addRowView(ListRow& view) {
-    m_views.push_back(&view);
-}
-
 void RecyclingList::ensureViews() {
     if (!m_views.empty() || rowTemplate.empty())
         return;

@@ -67,8 +67,6 @@ public:
     std::vector<ListRow*> boundViews() const;
     // The list's rectangle in UI units.
     Rect clipRect() const { return rect(); }
-    // Supplies the row views directly instead of a template (tests, fixed rows).
-    void addRowView(ListRow& view);
 
 private:
     void ensureViews();

@@ -17,6 +17,9 @@ Scene::~Scene() {
         if (!c->m_destroyed)
             c->OnDestroy();
     m_components.clear();
+    m_pending.clear();
+    for (auto& list : m_passes)
+        list.clear();
     m_roots.clear();
 }
 
@@ -88,7 +91,11 @@ void Scene::flushDestroyed() {
         queue.swap(m_destroyQueue);
         for (SceneObject* o : queue)
             destroyComponents(*o);
-        std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
+        const auto gone = [](Component* c) { return c->m_destroyed; };
+        std::erase_if(m_components, gone);
+        std::erase_if(m_pending, gone);
+        for (auto& list : m_passes)
+            std::erase_if(list, gone);
         for (SceneObject* o : queue) {
             // An object whose parent was destroyed in the same batch goes with the parent.
             bool underQueued = false;
@@ -157,6 +164,10 @@ std::shared_ptr<const AnimatorGraph> Scene::animatorGraph(std::string_view kind)
 
 void Scene::registerComponent(Component* c) {
     m_components.push_back(c);
+    m_pending.push_back(c);
+    // A component's pass is fixed by its kind, so it can be sorted into its list once here.
+    if (const UpdatePass pass = c->updatePass(); pass != UpdatePass::None)
+        m_passes[static_cast<std::size_t>(pass) - 1].push_back(c);
 }
 
 // Components of an object destroyed before their set-up (the rest of a template whose factory
@@ -167,16 +178,18 @@ bool Scene::awaitsPhase(const Component& c) {
 }
 
 void Scene::catchUpPhases() {
+    if (m_pending.empty())
+        return;
     // Index loops: a phase may add components, which then get their phases in this pass.
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        Component* c = m_pending[i];
         if (!c->m_created && awaitsPhase(*c)) {
             c->m_created = true;
             c->OnCreate();
         }
     }
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        Component* c = m_pending[i];
         if (!c->m_created && awaitsPhase(*c)) {
             c->m_created = true;
             c->OnCreate();
@@ -186,6 +199,9 @@ void Scene::catchUpPhases() {
             c->OnStart();
         }
     }
+    // Started ones are done; one that missed its set-up because its object went never gets
+    // it (destruction is final), so it need not wait either.
+    std::erase_if(m_pending, [](Component* c) { return c->m_started || !awaitsPhase(*c); });
 }
 
 void Scene::runSetUp() {
@@ -202,10 +218,10 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
     return out;
 }
 
-void Scene::runPass(UpdatePass pass, float dt, std::size_t limit) {
-    for (std::size_t i = 0; i < limit && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c->m_started && c->updatePass() == pass && c->isActiveAndEnabled())
+void Scene::runPass(const std::vector<Component*>& list, float dt, std::size_t limit) {
+    for (std::size_t i = 0; i < limit && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->m_started && c->isActiveAndEnabled())
             c->OnUpdate(dt);
     }
 }
@@ -225,11 +241,12 @@ void Scene::Frame(float dt, float unscaledDt) {
     m_deltaTime = dt;
     m_unscaledDeltaTime = unscaledDt;
     catchUpPhases();
-    const std::size_t limit = m_components.size();
-    runPass(UpdatePass::Behaviour, dt, limit);
-    runPass(UpdatePass::Tween, dt, limit);
-    runPass(UpdatePass::Animator, dt, limit);
-    runPass(UpdatePass::Audio, dt, limit);
+    // Only components already there when the passes begin are updated this frame.
+    std::size_t limits[kPassCount];
+    for (std::size_t p = 0; p < kPassCount; ++p)
+        limits[p] = m_passes[p].size();
+    for (std::size_t p = 0; p < kPassCount; ++p)
+        runPass(m_passes[p], dt, limits[p]);
     flushDestroyed();
     m_time += dt;
     ++m_frameCount;

@@ -135,7 +135,7 @@ private:
     static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
-    void runPass(UpdatePass pass, float dt, std::size_t limit);
+    void runPass(const std::vector<Component*>& list, float dt, std::size_t limit);
 
     Services m_services;
     int m_index;
@@ -147,6 +147,13 @@ private:
     // All components in registration order; entries of destroyed ones are removed at the end
     // of the frame.
     std::vector<Component*> m_components;
+    // Components still waiting for OnStart, in registration order, so that a frame's set-up
+    // step looks at new arrivals only rather than at every component of the scene.
+    std::vector<Component*> m_pending;
+    // The components each updating pass calls, in registration order (index: UpdatePass
+    // minus one; UpdatePass::None has no list).
+    static constexpr std::size_t kPassCount = 4;
+    std::vector<Component*> m_passes[kPassCount];
     std::vector<SceneObject*> m_destroyQueue;
     float m_deltaTime = 0;
     float m_unscaledDeltaTime = 0;

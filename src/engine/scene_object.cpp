@@ -108,8 +108,16 @@ std::string SceneObject::path() const {
     return out;
 }
 
+const Affine& SceneObject::localMatrix() const {
+    if (m_localMatrixStale) {
+        m_localMatrix = Affine::fromTrs(m_localPosition, m_localEuler, m_localScale);
+        m_localMatrixStale = false;
+    }
+    return m_localMatrix;
+}
+
 Affine SceneObject::worldTransform() const {
-    Affine local = Affine::fromTrs(m_localPosition, m_localEuler, m_localScale);
+    const Affine& local = localMatrix();
     return m_parent ? m_parent->worldTransform() * local : local;
 }
 
@@ -119,6 +127,7 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(Vec3 world) {
     m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
+    m_localMatrixStale = true;
 }
 
 Vec3 SceneObject::lossyScale() const {

@@ -2,6 +2,7 @@
 // One node of the scene tree: name, active flag, transform, what a renderer draws, components.
 
 #include "engine/component.hpp"
+#include "engine/transform_math.hpp"
 #include "platform/math.hpp"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace hs::engine {
-
-struct Affine;
 
 using platform::Colour;
 using platform::Vec2;
@@ -87,11 +86,20 @@ public:
 
     // --- transform (Euler angles in degrees, applied Z, then X, then Y) ---
     Vec3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; }
+    void setLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        m_localMatrixStale = true;
+    }
     Vec3 localEulerAngles() const { return m_localEuler; }
-    void setLocalEulerAngles(Vec3 e) { m_localEuler = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        m_localEuler = e;
+        m_localMatrixStale = true;
+    }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
+    void setLocalScale(Vec3 s) {
+        m_localScale = s;
+        m_localMatrixStale = true;
+    }
     // World space: the parents' transforms applied to the local ones.
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -171,6 +179,11 @@ private:
     Vec3 m_localPosition{};
     Vec3 m_localEuler{};
     Vec3 m_localScale{1, 1, 1};
+    // The local position, rotation and scale as a matrix, made again only after one of them
+    // changes: world positions are asked for many times a frame, mostly of objects at rest.
+    const Affine& localMatrix() const;
+    mutable Affine m_localMatrix;
+    mutable bool m_localMatrixStale = true;
 };
 
 } // namespace hs::engine

@@ -272,16 +272,17 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
     SDL_RenderSetClipRect(m_renderer, &viewport);
 
     // Cameras first, lower depth first; each sees the layers of its mask.
-    std::vector<const engine::Camera*> cameras;
+    m_cameras.clear();
     for (engine::SceneObject* root : scene.roots())
         for (engine::Camera* c : root->getComponentsInChildren<engine::Camera>(false))
             if (c->isActiveAndEnabled())
-                cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
+                m_cameras.push_back(c);
+    std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
-    for (const engine::Camera* c : cameras)
+    for (const engine::Camera* c : m_cameras)
         drawWorld(scene, *c);
 
+    m_uiOrder.clear();
     drawUiObject(scene.uiRoot(), viewport);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_text.endFrame();
@@ -460,15 +461,18 @@ void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& c
         SDL_RenderSetClipRect(m_renderer, &inner);
         clipped = true;
     }
-    std::vector<const engine::SceneObject*> children;
-    children.reserve(o.childCount());
+    // Deeper levels push above this range and pop back before the next child; indices stay
+    // valid when the list grows.
+    const std::size_t first = m_uiOrder.size();
     for (std::size_t i = 0; i < o.childCount(); ++i)
-        children.push_back(&o.child(i));
+        m_uiOrder.push_back(&o.child(i));
+    const std::size_t last = m_uiOrder.size();
     std::stable_sort(
-        children.begin(), children.end(),
+        m_uiOrder.begin() + static_cast<std::ptrdiff_t>(first), m_uiOrder.end(),
         [](const engine::SceneObject* a, const engine::SceneObject* b) { return depthOf(*a) < depthOf(*b); });
-    for (const engine::SceneObject* c : children)
-        drawUiObject(*c, inner);
+    for (std::size_t i = first; i < last; ++i)
+        drawUiObject(*m_uiOrder[i], inner);
+    m_uiOrder.resize(first);
     if (clipped)
         SDL_RenderSetClipRect(m_renderer, &clip);
 }

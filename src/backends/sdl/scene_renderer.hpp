@@ -11,6 +11,7 @@
 
 #include "backends/sdl/art_cache.hpp"
 #include "backends/sdl/letterbox.hpp"
+#include "backends/sdl/pose.hpp"
 #include "backends/sdl/text_renderer.hpp"
 #include "engine/scene.hpp"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace hs::engine {
 class Camera;
@@ -103,7 +105,19 @@ private:
     std::map<std::tuple<const void*, int, int, int, int>, Turned> m_turned;
     std::size_t m_turnedBytes = 0;
     std::set<std::string> m_badVisuals; // visual ids already reported as unusable
-    SDL_Texture* m_shadow = nullptr;    // one soft round shadow, stretched under every model
+    // Per-frame work lists, kept so that a steady frame reuses their storage.
+    struct WorldItem {
+        const engine::SceneObject* object;
+        float z;
+        DrawBand band;
+        std::string file;
+    };
+    std::vector<const engine::Camera*> m_cameras;
+    std::vector<WorldItem> m_worldItems;
+    std::vector<const engine::SceneObject*> m_worldStack;
+    // Children of the UI objects being drawn, each level sorted in its own range at the end.
+    std::vector<const engine::SceneObject*> m_uiOrder;
+    SDL_Texture* m_shadow = nullptr; // one soft round shadow, stretched under every model
     int m_language = 1;
     float m_lastScale = 0.0f;
     bool m_software = false; // drawing into a surface: exact-size art, whole-pixel copies

@@ -103,15 +103,12 @@ SDL_Texture* SceneRenderer::shadowTexture() {
 }
 
 void SceneRenderer::drawWorld(const engine::Scene& scene, const engine::Camera& camera) {
-    struct Item {
-        const engine::SceneObject* object;
-        float z;
-        DrawBand band;
-        std::string file;
-    };
-    std::vector<Item> items;
+    using Item = WorldItem;
+    std::vector<Item>& items = m_worldItems;
+    items.clear();
     const engine::SceneObject* ui = &scene.uiRoot();
-    std::vector<const engine::SceneObject*> stack;
+    std::vector<const engine::SceneObject*>& stack = m_worldStack;
+    stack.clear();
     const auto roots = scene.roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         stack.push_back(*it);
