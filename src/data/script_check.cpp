@@ -187,24 +187,6 @@ void checkTexts(TextParser& parser, ScriptFileReport& report) {
     }
 }
 
-int countOf(std::string_view table) {
-    if (table == "weapon")
-        return WeaponScript::MAX_WEAPONS;
-    if (table == "transport")
-        return TransportScript::MAX_TRANSPORTS;
-    if (table == "property")
-        return PropertyScript::MAX_PROPERTIES;
-    if (table == "pet")
-        return PetScript::MAX_PETS;
-    if (table == "skill")
-        return SkillScript::MAX_SCRIPT_SKILLS;
-    if (table == "rank")
-        return RankScript::MAX_RANKS;
-    if (table == "speech")
-        return SpeechScript::MAX_SPEECHES;
-    return 0;
-}
-
 // "20, 30-35, 40" from a sorted list.
 std::string compactIds(const std::vector<int>& ids) {
     std::string out;
@@ -225,6 +207,24 @@ std::string compactIds(const std::vector<int>& ids) {
 }
 
 } // namespace
+
+int scriptRecordCount(std::string_view table) {
+    if (table == "weapon")
+        return WeaponScript::MAX_WEAPONS;
+    if (table == "transport")
+        return TransportScript::MAX_TRANSPORTS;
+    if (table == "property")
+        return PropertyScript::MAX_PROPERTIES;
+    if (table == "pet")
+        return PetScript::MAX_PETS;
+    if (table == "skill")
+        return SkillScript::MAX_SCRIPT_SKILLS;
+    if (table == "rank")
+        return RankScript::MAX_RANKS;
+    if (table == "speech")
+        return SpeechScript::MAX_SPEECHES;
+    return 0;
+}
 
 std::span<const std::string_view> scriptTableNames() {
     return kTables;
@@ -283,19 +283,19 @@ ScriptFileReport checkScriptText(std::string_view table, int eLanguage, std::u16
     parser.OpenTextString(std::move(text));
     try {
         if (table == "weapon")
-            checkRecords<WeaponInfo>(parser, countOf(table), report);
+            checkRecords<WeaponInfo>(parser, scriptRecordCount(table), report);
         else if (table == "transport")
-            checkRecords<TransportInfo>(parser, countOf(table), report);
+            checkRecords<TransportInfo>(parser, scriptRecordCount(table), report);
         else if (table == "property")
-            checkRecords<PropertyInfo>(parser, countOf(table), report);
+            checkRecords<PropertyInfo>(parser, scriptRecordCount(table), report);
         else if (table == "pet")
-            checkRecords<PetInfo>(parser, countOf(table), report);
+            checkRecords<PetInfo>(parser, scriptRecordCount(table), report);
         else if (table == "skill")
-            checkRecords<SkillInfo>(parser, countOf(table), report);
+            checkRecords<SkillInfo>(parser, scriptRecordCount(table), report);
         else if (table == "rank")
-            checkRecords<RankInfo>(parser, countOf(table), report);
+            checkRecords<RankInfo>(parser, scriptRecordCount(table), report);
         else if (table == "speech")
-            checkRecords<SpeechInfo>(parser, countOf(table), report);
+            checkRecords<SpeechInfo>(parser, scriptRecordCount(table), report);
         else if (table == "text")
             checkTexts(parser, report);
         else

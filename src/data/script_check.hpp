@@ -18,6 +18,8 @@ std::span<const std::string_view> scriptTableNames();
 
 // Text ids that every language's text file must hold.
 std::span<const int> requiredTextIds();
+// Records per language of a table named as in scriptTableNames(); 0 for "text" and unknown names.
+int scriptRecordCount(std::string_view table);
 
 struct ScriptIssue {
     int line = 0; // 0 when the issue is about the file as a whole

@@ -100,22 +100,6 @@ inline std::string plainTable(std::string_view table, int lang, int records) {
     return out;
 }
 
-inline int recordCount(std::string_view table) {
-    if (table == "weapon")
-        return WeaponScript::MAX_WEAPONS;
-    if (table == "transport")
-        return TransportScript::MAX_TRANSPORTS;
-    if (table == "property")
-        return PropertyScript::MAX_PROPERTIES;
-    if (table == "pet")
-        return PetScript::MAX_PETS;
-    if (table == "skill")
-        return SkillScript::MAX_SCRIPT_SKILLS;
-    if (table == "rank")
-        return RankScript::MAX_RANKS;
-    return SpeechScript::MAX_SPEECHES;
-}
-
 // A text file holding every required id as "<lang> <id>".
 inline std::string plainTexts(int lang) {
     std::string out;
@@ -125,7 +109,7 @@ inline std::string plainTexts(int lang) {
 }
 
 inline std::string plainScript(std::string_view table, int lang) {
-    return table == "text" ? plainTexts(lang) : plainTable(table, lang, recordCount(table));
+    return table == "text" ? plainTexts(lang) : plainTable(table, lang, scriptRecordCount(table));
 }
 
 // All 32 files, encrypted with the test key (the key must be set).
