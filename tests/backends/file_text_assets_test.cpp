@@ -1,5 +1,6 @@
 #include "backends/desktop/file_text_assets.hpp"
 #include "platform/log.hpp"
+#include "support/recording_log.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,17 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class RecordingSink : public platform::LogSink {
-public:
-    void write(platform::LogLevel, std::string_view message) override { lines.emplace_back(message); }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : lines)
-            s += l + "\n";
-        return s;
-    }
-    std::vector<std::string> lines;
-};
+using test::RecordingSink;
 
 // A scratch folder under the system temp folder, removed afterwards; log lines recorded.
 class TempDirTest : public ::testing::Test {

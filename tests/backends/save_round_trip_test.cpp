@@ -3,6 +3,7 @@
 #include "backends/desktop/sqlite_prefs_store.hpp"
 #include "economy/game_save_data.hpp"
 #include "platform/log.hpp"
+#include "support/recording_log.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,12 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kKeys = {"k1k1k1k1", "k2k2k2k2", "k3k3k3k3", "k4k4k4k4", "k5k5k5k5"};
-
-class QuietLog : public platform::LogSink {
-public:
-    void write(platform::LogLevel, std::string_view message) override { lines.emplace_back(message); }
-    std::vector<std::string> lines;
-};
 
 class SaveRoundTripTest : public ::testing::Test {
 protected:
@@ -74,7 +69,7 @@ protected:
     }
 
     fs::path m_dir;
-    QuietLog m_log;
+    test::RecordingSink m_log;
     platform::LogSink* m_previous = nullptr;
 };
 

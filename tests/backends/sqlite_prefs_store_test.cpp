@@ -1,5 +1,6 @@
 #include "backends/desktop/sqlite_prefs_store.hpp"
 #include "platform/log.hpp"
+#include "support/recording_log.hpp"
 
 #include <bit>
 #include <cmath>
@@ -20,17 +21,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class RecordingSink : public platform::LogSink {
-public:
-    void write(platform::LogLevel, std::string_view message) override { lines.emplace_back(message); }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : lines)
-            s += l + "\n";
-        return s;
-    }
-    std::vector<std::string> lines;
-};
+using test::RecordingSink;
 
 const std::vector<std::string> kKeys = {"aB3dE5gH", "q-9#x!0Z", "mmmmmmmm", "Zz12Zz12", "key five"};
 
