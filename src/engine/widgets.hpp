@@ -51,6 +51,9 @@ public:
     // Wraps at size.x when set; otherwise one line per '\n'.
     bool wrap = false;
     Colour outline{0, 0, 0, 0};
+    // The game text this label shows, -1 for none: screens laid out in files name their
+    // texts by id, and the text follows the id when the layout is loaded with a text source.
+    int textId = -1;
 };
 
 // A picture from the sprite atlas ("GUI_icon_stone"); the component's enabled flag shows it.
