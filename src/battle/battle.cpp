@@ -3,22 +3,21 @@
 
 #include "battle/battle.hpp"
 
-#include "battle/battle_services.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/log.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -70,25 +69,20 @@ void Battle::Setup() {
     m_bRoundMoveEnd = false;
 
     engine::Scene& s = scene();
-    m_PlayerController = &findOrStandIn<PlayerControllerFace, StandInPlayerController>(s, names::kPlayer);
+    m_PlayerController = &s.require<PlayerControllerFace>(names::kPlayer);
     m_MonsterController = &s.require<MonsterController>(names::kMonsters);
     m_RealMonsterController = &s.require<RealMonsterController>(names::kRealMonsters);
-    m_Background = &findOrStandIn<BackgroundFace, StandInBackground>(s, names::kBackground);
-    m_UIBattleController =
-        &findOrStandIn<BattleUIControllerFace, StandInBattleUIController>(s, names::kBattleUI);
+    m_Background = &s.require<BackgroundFace>(names::kBackground);
+    m_UIBattleController = &s.require<BattleUIControllerFace>(names::kBattleUI);
     m_BalanceController = &s.require<BalanceController>(names::kBalance);
-    m_UIMainTabController = &findOrStandIn<TabMainUIFace, StandInTabMainUI>(s, names::kMainTab);
-    m_HoardspireController =
-        &findOrStandIn<HoardspireControllerFace, StandInHoardspireController>(s, names::kHoardspire);
-    m_CutSceneController =
-        &findOrStandIn<CutSceneControllerFace, StandInCutSceneController>(s, names::kCutScene);
-    m_PopupController = &findOrStandIn<PopupControllerFace, StandInPopupController>(s, names::kPopup);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_GoogleIGAWorks = s.Find<GoogleIGAWorks>(names::kAnalytics);
-    m_AchievementController = s.Find<AchievementController>(names::kAchievements);
-    m_AdsController = &findOrStandIn<AdsControllerFace, StandInAdsController>(s, names::kAds);
-    // The monsters flash their hit effect through it; without one they show none.
-    findOrStandIn<EffectControllerFace, StandInEffectController>(s, names::kEffects);
+    m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
+    m_HoardspireController = &s.require<HoardspireControllerFace>(names::kHoardspire);
+    m_CutSceneController = &s.require<CutSceneControllerFace>(names::kCutScene);
+    m_PopupController = &s.require<PopupControllerFace>(names::kPopup);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_GoogleIGAWorks = &s.require<GoogleIGAWorksFace>(names::kAnalytics);
+    m_AchievementController = &s.require<AchievementController>(names::kAchievements);
+    m_AdsController = &s.require<AdsControllerFace>(names::kAds);
 
     m_DropChestPool = std::make_unique<ChestPool>(MakePool(DROP_CHEST_BATCH, m_DropBoxModel, CHEST_ROTATION));
     m_DropGoldChestPool =
@@ -515,4 +509,4 @@ void Battle::AddPetSell(float fBonusRate) {
                                      false);
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -1,13 +1,13 @@
 // Battle: the black dragon's lair — entry, floors and their rewards, exit.
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void Battle::EnterBlackDragonsLair(bool bRestart) {
     m_bBlackDragonsLairLoad = true;
@@ -97,4 +97,4 @@ void Battle::ResetBlackDragonsLair() {
     m_UIBattleController->ShowBlackDragonsLairLabels(false);
 }
 
-} // namespace hs::battle
+} // namespace hs

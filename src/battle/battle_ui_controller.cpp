@@ -1,6 +1,5 @@
 #include "battle/battle_ui_controller.hpp"
 
-#include "battle/hud_battle_link.hpp"
 #include "battle/hud_texts.hpp"
 #include "data/script_tables.hpp"
 #include "economy/balance_controller.hpp"
@@ -9,12 +8,13 @@
 #include "engine/scene_object.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
 
 #include <algorithm>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 void showObject(engine::Component* widget, bool bShow) {
@@ -33,12 +33,13 @@ void BattleUIController::OnStart() {
 
 void BattleUIController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_BattleController = findBattleLink(s, m_BattleLinkStorage);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_SpeechScript = s.Find<SpeechScript>("TextScripts");
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_BattleController = &s.require<BattleFace>(names::kBattle);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    // A table, not a controller: a scene without the shipped texts shows empty balloons.
+    m_SpeechScript = s.Find<SpeechScript>(names::kTextScripts);
     if (!m_NumberParent) {
-        m_NumberParent = s.findObject("MainUI");
+        m_NumberParent = s.findObject(names::kMainUI);
         if (!m_NumberParent)
             m_NumberParent = &s.uiRoot();
     }
@@ -254,4 +255,4 @@ void BattleUIController::RegisterConsole(engine::ConsoleRegistry& console) {
                 [this](std::int64_t n, bool bCritical, bool bByPet) { ShowDamage(n, bCritical, bByPet); });
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -3,13 +3,12 @@
 #include "battle/drop_chest.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "data/global_text.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/format.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
@@ -19,7 +18,7 @@
 #include <numbers>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -53,14 +52,12 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
 
 void DropChest::OnCreate() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_BattleController = s.Find<Battle>(names::kBattle);
-    m_UIBattleController = s.Find<BattleUIControllerFace>(names::kBattleUI);
-    m_UIMainTabController = s.Find<TabMainUIFace>(names::kMainTab);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_MainCamera = m_UIMainTabController ? m_UIMainTabController->GetMainCamera() : nullptr;
-    if (!m_MainCamera)
-        m_MainCamera = s.Find<engine::Camera>(names::kMainCamera);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_BattleController = &s.require<Battle>(names::kBattle);
+    m_UIBattleController = &s.require<BattleUIControllerFace>(names::kBattleUI);
+    m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_MainCamera = m_UIMainTabController->GetMainCamera();
 }
 
 bool DropChest::InLair() const {
@@ -240,4 +237,4 @@ void DropChest::Destroy(bool bWithReward) {
         m_BattleController->ReturnChest(*this);
 }
 
-} // namespace hs::battle
+} // namespace hs

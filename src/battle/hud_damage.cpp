@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 BattleUIController::NumberPool* BattleUIController::PoolOf(FloatingNumberStyle style) const {
     switch (style) {
@@ -78,4 +78,4 @@ void BattleUIController::MoveDamages(float dt) {
     std::erase_if(m_DamageList, [](const DAMAGE_INFO& info) { return info.m_fLifeTime <= 0.0f; });
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -3,20 +3,19 @@
 #include "battle/monster.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/model_parts.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 #include "engine/transform_math.hpp"
+#include "faces/faces.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -31,9 +30,9 @@ constexpr const char* kHitColor = "_HitColor";
 
 void Monster::Setup() {
     engine::Scene& s = scene();
-    m_EffectController = s.Find<EffectControllerFace>(names::kEffects);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_AchievementController = s.Find<AchievementController>(names::kAchievements);
+    m_EffectController = &s.require<EffectControllerFace>(names::kEffects);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_AchievementController = &s.require<AchievementController>(names::kAchievements);
     m_IsDead = false;
     m_fDeadTimer = 0.0f;
     m_fAlpha = 1.0f;
@@ -158,8 +157,8 @@ void Monster::Step(float dt) {
 
 void RealMonster::Setup() {
     Monster::Setup();
-    m_BalanceController = scene().Find<BalanceController>(names::kBalance);
-    m_BattleController = scene().Find<Battle>(names::kBattle);
+    m_BalanceController = &scene().require<BalanceController>(names::kBalance);
+    m_BattleController = &scene().require<Battle>(names::kBattle);
 }
 
 std::int32_t RealMonster::LairHP(std::uint64_t lWeaponDamage, MONSTER_GRADE eGrade) {
@@ -219,4 +218,4 @@ float RealMonster::FadeDelay() const {
     return m_BattleController && m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
 }
 
-} // namespace hs::battle
+} // namespace hs

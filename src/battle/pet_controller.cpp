@@ -1,15 +1,14 @@
 #include "battle/pet_controller.hpp"
 
-#include "battle/battle_services.hpp"
-#include "battle/hud_battle_link.hpp"
 #include "battle/pet.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/effects.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void PetController::OnCreate() {
     RegisterConsole(scene().console());
@@ -21,10 +20,10 @@ void PetController::OnStart() {
 
 void PetController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_PlayerController = s.Find<PlayerControllerFace>(names::kPlayer);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_Battle = findBattleLink(s, m_BattleLinkStorage);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_PlayerController = &s.require<PlayerControllerFace>(names::kPlayer);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_Battle = &s.require<BattleFace>(names::kBattle);
 
     for (int i = 0; i < MAX_PETS; ++i) {
         const auto ui = static_cast<std::size_t>(i);
@@ -136,4 +135,4 @@ void PetController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("SetPets", [this] { SetPets(); });
 }
 
-} // namespace hs::battle
+} // namespace hs

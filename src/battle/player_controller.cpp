@@ -1,7 +1,6 @@
 #include "battle/player_controller.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/hud_battle_link.hpp"
 #include "battle/pet_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/animator.hpp"
@@ -9,11 +8,12 @@
 #include "engine/effects.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/log.hpp"
 
 #include <algorithm>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 constexpr const char* kIsMoving = "IsMoving";
@@ -33,9 +33,9 @@ void PlayerController::OnStart() {
 
 void PlayerController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_PetController = s.Find<PetController>(names::kPet);
-    m_BattleController = findBattleLink(s, m_BattleLinkStorage);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_PetController = &s.require<PetController>(names::kPet);
+    m_BattleController = &s.require<BattleFace>(names::kBattle);
     m_Animator = m_PlayerObject ? m_PlayerObject->getComponent<engine::Animator>() : nullptr;
     const int level = m_BalanceController ? m_BalanceController->data.m_iWeaponLevel : 1;
     SetWeapon(WeaponIndexForLevel(level));
@@ -164,9 +164,9 @@ void PlayerController::RegisterConsole(engine::ConsoleRegistry& console) {
 
 void Player::OnStart() {
     engine::Scene& s = scene();
-    m_PlayerController = s.Find<PlayerController>(names::kPlayer);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
+    m_PlayerController = &s.require<PlayerController>(names::kPlayer);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
     if (auto* animator = object().getComponent<engine::Animator>()) {
         animator->onEvent("AnimationEvent", [this](float f) { AnimationEvent(f); });
         animator->onEvent("WalkAnimationEvent", [this](float f) { WalkAnimationEvent(f); });
@@ -194,4 +194,4 @@ void Player::WalkAnimationEvent(float fFrame) {
         m_SoundController->PlaySound(STEP);
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -9,17 +9,12 @@
 #include "platform/log.hpp"
 #include "scene/game_frame.hpp"
 #include "scene/model_graphs.hpp"
+#include "scene/stand_ins.hpp"
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
 
 namespace hs {
-
-namespace scene_names {
-std::string tabButtonName(int tab) {
-    return "btnTab" + std::to_string(tab);
-}
-} // namespace scene_names
 
 using engine::Vec3;
 
@@ -99,8 +94,9 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     scene.createObject("TextScripts").addComponent<TextScripts>();
     buildGameFrame(scene, options);
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
-    battle::AddBattleView(scene);
-    battle::AddBattleCore(scene);
+    AddBattleView(scene);
+    AddBattleCore(scene);
+    AddStandIns(scene);
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

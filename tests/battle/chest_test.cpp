@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace hs::battle::test {
+namespace hs::test {
 namespace {
 
 // A rig whose loop is switched off, so each test drives its own chests.
@@ -206,4 +206,4 @@ TEST_F(ChestTest, PoolsGrowByTheirBatchWhenEmpty) {
 }
 
 } // namespace
-} // namespace hs::battle::test
+} // namespace hs::test

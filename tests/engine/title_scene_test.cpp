@@ -1,5 +1,6 @@
 #include "engine/camera.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/scene_names.hpp"
 #include "scene/scenes.hpp"
 #include "scene/start_up.hpp"
 #include "scene/title_controller.hpp"
@@ -89,14 +90,14 @@ TEST(GameSceneTest, HasTheMainFrameAndTheModelGraphs) {
     const char* on[] = {"GUI_button_sell",      "GUI_button_weapon_on", "GUI_button_gold",
                         "GUI_button_goldtower", "GUI_button_potion",    "GUI_button_stone"};
     for (int i = 0; i < 6; ++i) {
-        auto* b = s.Find<engine::Button>(scene_names::tabButtonName(i));
+        auto* b = s.Find<engine::Button>(names::tabButtonName(i));
         ASSERT_NE(b, nullptr) << i;
         EXPECT_EQ(b->normalSprite, on[i]);
     }
-    EXPECT_NE(s.Find<engine::TapArea>(scene_names::kBattleView), nullptr);
-    EXPECT_FALSE(s.findObject(scene_names::kTowerUI)->activeSelf());
-    EXPECT_TRUE(s.Find<engine::Camera>(scene_names::kMainCamera)->enabled());
-    EXPECT_FALSE(s.Find<engine::Camera>(scene_names::kTowerCamera)->enabled());
+    EXPECT_NE(s.Find<engine::TapArea>(names::kBattleView), nullptr);
+    EXPECT_FALSE(s.findObject(names::kTowerUI)->activeSelf());
+    EXPECT_TRUE(s.Find<engine::Camera>(names::kMainCamera)->enabled());
+    EXPECT_FALSE(s.Find<engine::Camera>(names::kTowerCamera)->enabled());
     for (const char* kind : {"hero", "monster", "pet", "diver"})
         EXPECT_NO_THROW(s.animatorGraph(kind)) << kind;
     EXPECT_TRUE(s.console().hasField("data.m_lMoney"));
