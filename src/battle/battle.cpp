@@ -334,8 +334,7 @@ void Battle::MoveAttack(float dt) {
         !m_bIsBlackDragonsLair && m_MonsterController->GetGrade(m_iRound) == Monster::MONSTER_BOSS;
     chest->Init(DropChest::DROP_POSITION, damage, bossBonus, gold);
     if (gold) {
-        if (m_SoundController)
-            m_SoundController->PlaySound(GOLDCHEST);
+        m_SoundController->PlaySound(GOLDCHEST);
         m_DropGoldChestInstance = chest;
     } else {
         m_DropChests.push_back(chest);
@@ -439,17 +438,14 @@ void Battle::EndBattleUpdate(float dt) {
         BalanceController& balance = *m_BalanceController;
         balance.data.m_iDay = std::min(balance.data.m_iDay + 1, BalanceController::MAX_DAY);
         const int day = balance.data.m_iDay;
-        if (m_AchievementController)
-            m_AchievementController->ReportRanking(AchievementController::ADVENTURE_DAYS, day);
+        m_AchievementController->ReportRanking(AchievementController::ADVENTURE_DAYS, day);
         balance.ReportFortuneRanking();
-        if (m_AchievementController) {
-            if (day == 1000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough1000Days);
-            else if (day == 10000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough10000Days);
-            else if (day == 100000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough100000Days);
-        }
+        if (day == 1000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough1000Days);
+        else if (day == 10000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough10000Days);
+        else if (day == 100000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough100000Days);
         m_MonsterController->Reset();
         boss = day % BOSS_DAY_EVERY == 0;
         m_MonsterController->Init(boss);
@@ -475,10 +471,8 @@ void Battle::OnClickGoldChest() {
     m_PopupController->ShowPopup(GOLD_CHEST_OPEN, 0, std::string());
     m_DropGoldChestInstance->Destroy(false);
     m_DropGoldChestInstance = nullptr;
-    if (m_GoogleIGAWorks) {
-        m_GoogleIGAWorks->AddFirstTimeActivityLog("open_golden_chest");
-        m_GoogleIGAWorks->AddActivityLog("open_golden_chest");
-    }
+    m_GoogleIGAWorks->AddFirstTimeActivityLog("open_golden_chest");
+    m_GoogleIGAWorks->AddActivityLog("open_golden_chest");
 }
 
 void Battle::OnClickOfflineReward() {
@@ -486,8 +480,7 @@ void Battle::OnClickOfflineReward() {
         OFFLINE_REWARD_FROM, OFFLINE_REWARD_TO,
         BalanceController::MakeNumberUnit(m_BalanceController->data.m_lOfflineReward), false, false, false,
         true);
-    if (m_SoundController)
-        m_SoundController->PlaySound(MONEY_OFFLINE);
+    m_SoundController->PlaySound(MONEY_OFFLINE);
     m_UIBattleController->HideOfflineReward();
 }
 

@@ -73,9 +73,8 @@ void Battle::EndBlackDragonsLairBattle() {
     m_iBlackDragonsLairScore += 1;
     balance.data.m_iBDRound = m_iBlackDragonsLairLevel + 4;
     m_iBlackDragonsLairLevel += 5;
-    if (m_AchievementController)
-        m_AchievementController->ReportRanking(AchievementController::BLACK_DRAGON_FLOOR,
-                                               m_iBlackDragonsLairScore);
+    m_AchievementController->ReportRanking(AchievementController::BLACK_DRAGON_FLOOR,
+                                           m_iBlackDragonsLairScore);
     m_RealMonsterController->Reset();
     m_RealMonsterController->Init(false, m_iBlackDragonsLairLevel, true);
 }

@@ -72,8 +72,6 @@ void BattleUIController::OnUpdate(float dt) {
 }
 
 void BattleUIController::UpdateLabels() {
-    if (!m_BalanceController)
-        return;
     BalanceController& b = *m_BalanceController;
     const GameSaveData& d = b.data;
 
@@ -94,7 +92,7 @@ void BattleUIController::UpdateLabels() {
                                                        d.m_fSkillTimer[SKILL_SELL_4X - 1]);
         m_SellPerSec->text = std::to_string(shown) + hudText(TEXT_PER_SECOND);
     }
-    if (m_BattleController && m_BattleController->IsBlackDragonsLair()) {
+    if (m_BattleController->IsBlackDragonsLair()) {
         if (m_BlackDargonCountLabel)
             m_BlackDargonCountLabel->text =
                 hudFormat(TEXT_LAIR_FLOOR, {m_BattleController->GetBlackDragonsLairScore()});
@@ -152,6 +150,8 @@ void BattleUIController::ShowSellChest(std::uint64_t lLastSellPerSecond) {
 }
 
 void BattleUIController::SetTransportIcon() {
+    // A new game's reset calls this from the economy's creation, before the HUD is set up;
+    // Setup shows the icon itself.
     if (!m_BalanceController)
         return;
     const int best = BestTransport(m_BalanceController->data.m_iTransportLevel);
@@ -169,16 +169,13 @@ void BattleUIController::UpdateSkillIcon() {
         }
         ++slot;
     };
-    if (m_BattleController && m_BattleController->IsBlackDragonsLair())
+    if (m_BattleController->IsBlackDragonsLair())
         show("GUI_icon_speedup");
-    if (m_BalanceController) {
-        for (int j = SKILL_DROP_2X; j <= SKILL_SELL_4X; ++j) {
-            if (m_BalanceController->data.m_fSkillTimer[static_cast<std::size_t>(j - 1)] > 0.0f &&
-                slot < MAX_SKILL_ICONS) {
-                show(platform::Format("GUI_icon_magic{0:0}", j + 1));
-                if (m_SoundController)
-                    m_SoundController->PlayEventBGM(SKILL);
-            }
+    for (int j = SKILL_DROP_2X; j <= SKILL_SELL_4X; ++j) {
+        if (m_BalanceController->data.m_fSkillTimer[static_cast<std::size_t>(j - 1)] > 0.0f &&
+            slot < MAX_SKILL_ICONS) {
+            show(platform::Format("GUI_icon_magic{0:0}", j + 1));
+            m_SoundController->PlayEventBGM(SKILL);
         }
     }
     for (; slot < MAX_SKILL_ICONS; ++slot)
@@ -186,7 +183,7 @@ void BattleUIController::UpdateSkillIcon() {
 }
 
 void BattleUIController::ShowSpeechBalloon() {
-    if (m_BalanceController && m_BalanceController->data.m_bHideBalloon)
+    if (m_BalanceController->data.m_bHideBalloon)
         return;
     platform::Random* random = scene().services().random;
     int index = 0;

@@ -61,7 +61,7 @@ void DropChest::OnCreate() {
 }
 
 bool DropChest::InLair() const {
-    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair;
+    return m_BattleController->m_bIsBlackDragonsLair;
 }
 
 void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus, bool bGoldChest) {
@@ -99,7 +99,7 @@ void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus,
 void DropChest::OnUpdate(float dt) {
     if (!m_bInPlay)
         return;
-    if (m_BattleController && m_BattleController->m_bGameReset) {
+    if (m_BattleController->m_bGameReset) {
         Destroy(false);
         return;
     }
@@ -120,7 +120,7 @@ void DropChest::UpdateFlight(float dt) {
             m_fDestroyTimer = GOLD_CHEST_WAIT;
             m_bDropped = true;
             m_bDestroy = true;
-            if (m_BattleController && m_BattleController->m_btnGoldBoxOpen)
+            if (m_BattleController->m_btnGoldBoxOpen)
                 m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
         } else {
             object().setPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
@@ -177,8 +177,7 @@ void DropChest::UpdateWayOut(float dt) {
     m_fTargetScale -= step * SHRINK;
     object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
     if (!m_bPlaySound) {
-        if (m_SoundController)
-            m_SoundController->PlaySound(CHEST);
+        m_SoundController->PlaySound(CHEST);
         m_bPlaySound = true;
     }
 }
@@ -197,23 +196,19 @@ void DropChest::Select() {
     if (!m_bInPlay)
         return;
     if (m_lReward != 0 && m_lBonusReward == 0) {
-        const float touch = m_BalanceController ? m_BalanceController->GetCurrentTransportTouchBonus() : 0.0f;
+        const float touch = m_BalanceController->GetCurrentTransportTouchBonus();
         m_lBonusReward = TouchBonus(m_lReward, touch, m_bBossBonus);
-        if (m_UIBattleController) {
-            Vec3 screen{};
-            if (m_MainCamera)
-                screen = m_MainCamera->worldToScreenPoint(object().position());
-            const engine::ScreenInfo& info = scene().screen();
-            const float k =
-                info.height > 0 ? engine::Scene::kUiHeight / static_cast<float>(info.height) : 1.0f;
-            const float x = (screen.x - static_cast<float>(info.width / 2)) * k;
-            const float y = (screen.y - static_cast<float>(info.height / 2)) * k;
-            m_UIBattleController->ShowDamage({x, y, -2.0f}, {x, y + 100.0f, -2.0f},
-                                             touchBonusText(m_lBonusReward), false, true, false, false);
-        }
+        Vec3 screen{};
+        if (m_MainCamera)
+            screen = m_MainCamera->worldToScreenPoint(object().position());
+        const engine::ScreenInfo& info = scene().screen();
+        const float k = info.height > 0 ? engine::Scene::kUiHeight / static_cast<float>(info.height) : 1.0f;
+        const float x = (screen.x - static_cast<float>(info.width / 2)) * k;
+        const float y = (screen.y - static_cast<float>(info.height / 2)) * k;
+        m_UIBattleController->ShowDamage({x, y, -2.0f}, {x, y + 100.0f, -2.0f},
+                                         touchBonusText(m_lBonusReward), false, true, false, false);
         m_lReward = m_lReward > UINT64_MAX - m_lBonusReward ? UINT64_MAX : m_lReward + m_lBonusReward;
-        if (m_SoundController)
-            m_SoundController->PlaySound(CHEST_PICK);
+        m_SoundController->PlaySound(CHEST_PICK);
         m_bPlaySound = true;
     }
     if (!m_bDestroy)
@@ -225,7 +220,7 @@ void DropChest::Select() {
 }
 
 void DropChest::Destroy(bool bWithReward) {
-    if (bWithReward && m_BalanceController)
+    if (bWithReward)
         m_BalanceController->AddReward(m_lReward, false);
     m_lReward = 0;
     m_lBonusReward = 0;
@@ -233,7 +228,7 @@ void DropChest::Destroy(bool bWithReward) {
     const bool wasInPlay = m_bInPlay;
     m_bInPlay = false;
     // Returned once only: a second Destroy of the same chest would hand the object out twice.
-    if (wasInPlay && m_BattleController)
+    if (wasInPlay)
         m_BattleController->ReturnChest(*this);
 }
 

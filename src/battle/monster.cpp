@@ -85,14 +85,12 @@ void Monster::AfterStrike(bool bCritical) {
     if (m_iHP <= 0) {
         m_iHP = 0;
         SetDead(true);
-        if (m_eGrade == MONSTER_BOSS && m_AchievementController)
+        if (m_eGrade == MONSTER_BOSS)
             m_AchievementController->Unlock(AchievementController::KillAGoldenDragon);
     }
-    if (m_EffectController)
-        m_EffectController->ShowHitEffect(HIT_EFFECT_POSITION);
+    m_EffectController->ShowHitEffect(HIT_EFFECT_POSITION);
     m_fHitMask = HIT_MASK;
-    if (m_SoundController)
-        m_SoundController->PlaySound(bCritical ? MONSTER_CRITICAL : MONSTER_HIT);
+    m_SoundController->PlaySound(bCritical ? MONSTER_CRITICAL : MONSTER_HIT);
 }
 
 Vec3 Monster::GetBoundSize() const {
@@ -178,8 +176,7 @@ void RealMonster::SetMonster(int iMonsterIndex, std::string_view model, int iMon
     SetDead(false);
     m_eGrade = eGrade;
     m_iLevel = iMonsterLevel;
-    const std::uint64_t damage =
-        m_BalanceController ? m_BalanceController->GetWeaponDamage(iMonsterLevel) : 1;
+    const std::uint64_t damage = m_BalanceController->GetWeaponDamage(iMonsterLevel);
     m_iMaxHP = m_iHP = LairHP(damage, eGrade);
 }
 
@@ -215,7 +212,7 @@ std::uint64_t RealMonster::SetDamage(int iDamage, bool bCritical) {
 }
 
 float RealMonster::FadeDelay() const {
-    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
+    return m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
 }
 
 } // namespace hs

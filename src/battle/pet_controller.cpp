@@ -47,7 +47,7 @@ void PetController::Setup() {
 }
 
 int PetController::PetLevel(int i) const {
-    if (!m_BalanceController || i < 0 || i >= MAX_PETS)
+    if (i < 0 || i >= MAX_PETS)
         return 0;
     return m_BalanceController->data.m_iPetLevel[static_cast<std::size_t>(i)];
 }
@@ -77,8 +77,8 @@ void PetController::ResetAnimator() {
 }
 
 void PetController::OnUpdate(float dt) {
-    const bool fighting = m_Battle && m_Battle->IsInAttack();
-    engine::SceneObject* hero = m_PlayerController ? m_PlayerController->GetPlayerObject() : nullptr;
+    const bool fighting = m_Battle->IsInAttack();
+    engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
     for (int i = 0; i < MAX_PETS; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         Pet* pet = m_Pets[ui];
@@ -104,15 +104,11 @@ void PetController::Act(int i) {
     const auto ui = static_cast<std::size_t>(i);
     const float rate = static_cast<float>(PetLevel(i));
     if (i == 1) {
-        if (m_Battle)
-            m_Battle->AddPetSell(rate);
-        if (m_SoundController)
-            m_SoundController->PlaySound(PET_ATTACK2);
+        m_Battle->AddPetSell(rate);
+        m_SoundController->PlaySound(PET_ATTACK2);
     } else if (i == 0) {
-        if (m_Battle)
-            m_Battle->AddPetDamage(rate);
-        if (m_SoundController)
-            m_SoundController->PlaySound(PET_ATTACK1);
+        m_Battle->AddPetDamage(rate);
+        m_SoundController->PlaySound(PET_ATTACK1);
     }
     m_Pets[ui]->SetAttack(true);
     if (engine::ParticleEffect* effect = m_PetAttackParticles[ui]) {
