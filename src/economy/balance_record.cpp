@@ -199,7 +199,8 @@ std::vector<std::string> integrityKeysFromSettings(const platform::Settings& set
         for (char c : key)
             printable = printable && c > ' ' && c < 127;
         if (key.size() != 8 || !printable)
-            throw platform::SettingsError("settings: " + name + " must be eight printable ASCII characters");
+            throw platform::SettingsError(settings.sourceName() + ": " + name +
+                                          " must be eight printable ASCII characters");
         keys.push_back(std::move(key));
     }
     return keys;

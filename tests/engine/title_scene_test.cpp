@@ -4,6 +4,7 @@
 #include "scene/scenes.hpp"
 #include "scene/start_up.hpp"
 #include "scene/title_controller.hpp"
+#include "support/game_settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,7 @@ TEST(TitleLanguageTest, StoredChoiceWinsOtherwiseTheDevice) {
 class TitleSceneTest : public ::testing::Test {
 protected:
     TitleSceneTest() {
-        headless.settings = platform::Settings::parse("title.notice = (c) Hoardspire makers\n"
-                                                      "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
-                                                      "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
-                                                      "store.key.5 = eeeeeeee\n");
+        headless.settings = test::gameSettings("title.notice = (c) Hoardspire makers\n");
         headless.appVersion = "1.2.3";
     }
     engine::HeadlessServices headless;
@@ -70,7 +68,7 @@ TEST_F(TitleSceneTest, ShowsTheLanguagesPictureThenLoadsTheGameAfterHalfASecond)
 
 TEST_F(TitleSceneTest, KeysAlreadyInstalledAreKept) {
     headless.prefs.SetKeys({"k"});
-    installPrefsKeys(headless.services());
+    installGameKeys(headless.services());
     EXPECT_EQ(headless.prefs.keys(), std::vector<std::string>{"k"});
 }
 
@@ -82,6 +80,7 @@ namespace {
 
 TEST(GameSceneTest, HasTheMainFrameAndTheModelGraphs) {
     engine::HeadlessServices headless;
+    headless.settings = test::gameSettings();
     engine::SceneManager manager(headless.services());
     registerScenes(manager, {});
     manager.loadNow(GAME_SCENE);
