@@ -100,25 +100,18 @@ void Battle::Setup() {
 // ---- the per-frame loop ----
 
 void Battle::Update(float dt) {
-    if (m_bGameReset) {
+    if (m_bGameReset || m_bGameLoad || m_bBlackDragonsLairLoad) {
+        // A restart waits out its blackout with the loop parked, then rebuilds: a reset
+        // before a reload before a lair entry, when more than one was asked for.
         m_fGameResetTimer -= dt;
         if (m_fGameResetTimer > 0.0f)
             return;
-        GameResetRebuild();
-        return;
-    }
-    if (m_bGameLoad) {
-        m_fGameResetTimer -= dt;
-        if (m_fGameResetTimer > 0.0f)
-            return;
-        ReloadRebuild();
-        return;
-    }
-    if (m_bBlackDragonsLairLoad) {
-        m_fGameResetTimer -= dt;
-        if (m_fGameResetTimer > 0.0f)
-            return;
-        BlackDragonsLairEntry();
+        if (m_bGameReset)
+            GameResetRebuild();
+        else if (m_bGameLoad)
+            ReloadRebuild();
+        else
+            BlackDragonsLairEntry();
         return;
     }
 

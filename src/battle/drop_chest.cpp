@@ -29,11 +29,14 @@ float arc(float d, float length) {
     return length > 0.0f ? std::sin(kPi * d / length) : 0.0f;
 }
 
-// The touch bonus format (one placeholder) in the current language.
+// The touch bonus format (one placeholder) in the current language; a missing text shows
+// empty, as every other missing text does.
 std::string touchBonusText(std::uint64_t bonus) {
     const auto& texts = GlobalText::Text();
     auto it = texts.find(DropChest::TEXT_TOUCH_BONUS);
-    const std::string& format = it != texts.end() ? it->second : std::string("Bonus {0}");
+    if (it == texts.end())
+        return std::string();
+    const std::string& format = it->second;
     try {
         return platform::Format(format, bonus);
     } catch (const platform::FormatError& e) {

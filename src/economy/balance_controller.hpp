@@ -103,15 +103,15 @@ public:
     static constexpr int SKILL_SELL_RATE_4X = 50;
     static constexpr float TOWER_COOLTIME = 600.0f;
     static constexpr float BLACKDRAGON_COOLTIME = 86400.0f;
-    // Not named by the game: the length of a timed skill, the save interval, the wait of
-    // the ads channels at start and the unranked tower rank.
+    // Tuning of our own: the length of a timed skill, the save interval, the wait of the ads
+    // channels at start and the rank of a tower below the table.
     static constexpr float SKILL_DURATION = 10.0f;
     static constexpr float SAVE_INTERVAL = 2.0f;
     static constexpr float ADS_START_WAIT = 300.0f;
     static constexpr int MAX_ADS_CHANNELS = 3;
     static constexpr std::int32_t TOWER_UNRANKED = 15;
 
-    // ---- fields, in the game's order ----
+    // ---- fields ----
     GameSaveData data;
     GameSaveData data_saved;
     UsedCouponList coupon;
@@ -290,7 +290,7 @@ public:
         TOWER_REWARD_STONE = 2,
         TOWER_REWARD_SCROLL = 3,
     };
-    // Not named by the game: gold per cost unit of height, reward gold and chests per
+    // Tower tuning: gold per cost unit of height, reward gold and chests per
     // cost unit, the cool-time a dive starts (above TOWER_COOLTIME on purpose: a reload
     // cuts it to 600) and the stones that clear it.
     static constexpr std::uint64_t TOWER_GOLD_PER_COST_UNIT = 96000;
