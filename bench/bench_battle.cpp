@@ -7,7 +7,9 @@
 #include "battle/hud_setup.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/log.hpp"
+#include "scene/stand_ins.hpp"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -20,7 +22,7 @@ using namespace hs;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game scene's battle: the economy on an in-memory store, the hero, HUD, background
-// and effects, the battle core, and its stand-ins for the controllers outside the battle.
+// and effects, the battle core, and the stand-ins the game scene registers.
 struct BattleScene {
     explicit BattleScene(std::uint64_t seed) : services(seed), scene(services.services(), 1, "bench") {
         platform::log::setMinLevel(platform::LogLevel::Error);
@@ -29,19 +31,19 @@ struct BattleScene {
         economy.clock = &services.clock;
         economy.random = &services.random;
         economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
-        balance =
-            &scene.createObject("BalanceController").addComponent<BalanceController>(std::move(economy));
-        battle::AddBattleView(scene);
-        battle::AddBattleCore(scene);
+        balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
+        AddBattleView(scene);
+        AddBattleCore(scene);
+        AddStandIns(scene);
         scene.runSetUp();
-        battle = scene.Find<battle::Battle>("BattleController");
+        battle = scene.Find<Battle>(names::kBattle);
         balance->m_bShowOpening = false;
     }
 
     engine::HeadlessServices services;
     engine::Scene scene;
     BalanceController* balance = nullptr;
-    battle::Battle* battle = nullptr;
+    Battle* battle = nullptr;
 };
 
 void BM_BusyBattleFrame(benchmark::State& state) {
@@ -49,7 +51,7 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     // Into the first fight, then keep 50 chests in the air.
     for (int i = 0; i < 120; ++i)
         s.scene.Frame(kFrame);
-    std::vector<battle::DropChest*> chests;
+    std::vector<DropChest*> chests;
     auto topUp = [&] {
         for (auto*& c : chests)
             if (!c->InPlay())
@@ -58,8 +60,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
         while (chests.size() < 50) {
             engine::SceneObject* o = s.battle->m_DropChestPool->pop();
             o->setActive(true);
-            auto* c = o->getComponent<battle::DropChest>();
-            c->Init(battle::DropChest::DROP_POSITION, 10, false, false);
+            auto* c = o->getComponent<DropChest>();
+            c->Init(DropChest::DROP_POSITION, 10, false, false);
             chests.push_back(c);
         }
     };

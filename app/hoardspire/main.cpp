@@ -1,21 +1,16 @@
 // hoardspire: the game's scenes with desktop services, shown by the SDL host.
 
-#include "backends/desktop/data_dir.hpp"
-#include "backends/desktop/file_text_assets.hpp"
-#include "backends/desktop/sqlite_prefs_store.hpp"
-#include "backends/desktop/system_clock.hpp"
 #include "backends/sdl/game_host.hpp"
 #include "backends/sdl/host_options.hpp"
 #include "backends/sdl/mixer_audio.hpp"
 #include "data/script_tool.hpp"
+#include "desktop_start_up/desktop_start_up.hpp"
 #include "engine/scene_manager.hpp"
-#include "platform/settings.hpp"
 #include "scene/scenes.hpp"
 
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,59 +37,24 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::optional<std::string> assetsOverride;
-    if (!options.assetsDir.empty())
-        assetsOverride = options.assetsDir;
-    const auto root = hs::desktop::findAssetsRoot(args.empty() ? "" : args[0], assetsOverride);
-    if (!root) {
-        std::cerr
-            << "hoardspire: the game's asset folder was not found (it holds settings.ini); give it with "
-               "--assets-dir DIR\n";
-        return 2;
-    }
-    hs::desktop::FileTextAssets assets(*root);
-    const auto settingsText = assets.load("settings.ini");
-    if (!settingsText) {
-        std::cerr << "hoardspire: cannot read " << assets.describe("settings.ini") << "\n";
-        return 2;
-    }
-    hs::platform::Settings settings;
-    std::unique_ptr<hs::desktop::SqlitePrefsStore> prefs;
-    std::filesystem::path dataDir;
+    std::unique_ptr<hs::desktop::DesktopStartUp> start;
     try {
-        settings = hs::platform::Settings::parse(*settingsText, assets.describe("settings.ini"));
-        dataDir = hs::desktop::prepareDataDir(
-            options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
-        prefs = std::make_unique<hs::desktop::SqlitePrefsStore>(hs::desktop::storeFilePath(dataDir));
+        start = std::make_unique<hs::desktop::DesktopStartUp>(options, args.empty() ? "" : args[0]);
     } catch (const std::exception& e) {
         std::cerr << "hoardspire: " << e.what() << "\n";
-        return 2;
+        return hs::desktop::DesktopStartUp::kFailedStart;
     }
 
-    hs::platform::Random random(options.seed);
-    hs::desktop::SystemClock clock;
     hs::sdl::SdlDevice device(options.fps);
     if (options.language)
         device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*options.language);
-    hs::engine::Localization localization;
     // An offscreen picture needs no sound; a window gets the mixer (silent without a device).
     std::unique_ptr<hs::engine::AudioSink> audio;
     if (display)
         audio = std::make_unique<hs::sdl::MixerAudio>();
     else
         audio = std::make_unique<hs::engine::NullAudioSink>();
-
-    hs::engine::Services services;
-    services.random = &random;
-    services.clock = &clock;
-    services.assets = &assets;
-    services.prefs = prefs.get();
-    services.settings = &settings;
-    services.audio = audio.get();
-    services.device = &device;
-    services.localization = &localization;
-    services.appVersion = hs::applicationVersion();
-    services.dataDir = dataDir.string();
+    const hs::engine::Services services = start->services(device, *audio);
 
     int code = 0;
     try {
@@ -102,7 +62,7 @@ int run(const std::vector<std::string>& args) {
         hs::registerScenes(manager, hs::GameOptions{});
         manager.loadNow(hs::TITLE_SCENE);
 
-        hs::sdl::GameHost host(manager, device, *root / "art");
+        hs::sdl::GameHost host(manager, device, start->assetsRoot() / "art");
         if (!options.screenshot.empty() && !display) {
             code = host.runOffscreenScreenshot(options.screenshot, options.after, options.fps);
         } else {
@@ -116,7 +76,7 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "hoardspire: " << e.what() << "\n";
         code = 1;
     }
-    prefs->Flush();
+    start->prefs().Flush();
     return code;
 }
 

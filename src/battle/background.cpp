@@ -4,9 +4,10 @@
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/widgets.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/log.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void Background::OnCreate() {
     RegisterConsole(scene().console());
@@ -142,4 +143,4 @@ void Background::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("FadeIn", [this] { FadeIn(); });
 }
 
-} // namespace hs::battle
+} // namespace hs

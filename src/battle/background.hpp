@@ -2,8 +2,9 @@
 // Background ("BGController"): the five battle maps (three of them with a farther layer)
 // and the blackout over the battle and over the whole screen.
 
-#include "battle/battle_services.hpp"
 #include "engine/component.hpp"
+#include "faces/faces.hpp"
+#include "platform/math.hpp"
 
 #include <array>
 #include <string>
@@ -14,7 +15,9 @@ class SceneObject;
 class Sprite;
 } // namespace hs::engine
 
-namespace hs::battle {
+namespace hs {
+
+using platform::Vec3;
 
 class Background : public engine::Component, public BackgroundFace {
 public:
@@ -60,4 +63,4 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -3,22 +3,21 @@
 
 #include "battle/battle.hpp"
 
-#include "battle/battle_services.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/log.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -70,25 +69,20 @@ void Battle::Setup() {
     m_bRoundMoveEnd = false;
 
     engine::Scene& s = scene();
-    m_PlayerController = &findOrStandIn<PlayerControllerFace, StandInPlayerController>(s, names::kPlayer);
+    m_PlayerController = &s.require<PlayerControllerFace>(names::kPlayer);
     m_MonsterController = &s.require<MonsterController>(names::kMonsters);
     m_RealMonsterController = &s.require<RealMonsterController>(names::kRealMonsters);
-    m_Background = &findOrStandIn<BackgroundFace, StandInBackground>(s, names::kBackground);
-    m_UIBattleController =
-        &findOrStandIn<BattleUIControllerFace, StandInBattleUIController>(s, names::kBattleUI);
+    m_Background = &s.require<BackgroundFace>(names::kBackground);
+    m_UIBattleController = &s.require<BattleUIControllerFace>(names::kBattleUI);
     m_BalanceController = &s.require<BalanceController>(names::kBalance);
-    m_UIMainTabController = &findOrStandIn<TabMainUIFace, StandInTabMainUI>(s, names::kMainTab);
-    m_HoardspireController =
-        &findOrStandIn<HoardspireControllerFace, StandInHoardspireController>(s, names::kHoardspire);
-    m_CutSceneController =
-        &findOrStandIn<CutSceneControllerFace, StandInCutSceneController>(s, names::kCutScene);
-    m_PopupController = &findOrStandIn<PopupControllerFace, StandInPopupController>(s, names::kPopup);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_GoogleIGAWorks = s.Find<GoogleIGAWorks>(names::kAnalytics);
-    m_AchievementController = s.Find<AchievementController>(names::kAchievements);
-    m_AdsController = &findOrStandIn<AdsControllerFace, StandInAdsController>(s, names::kAds);
-    // The monsters flash their hit effect through it; without one they show none.
-    findOrStandIn<EffectControllerFace, StandInEffectController>(s, names::kEffects);
+    m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
+    m_HoardspireController = &s.require<HoardspireControllerFace>(names::kHoardspire);
+    m_CutSceneController = &s.require<CutSceneControllerFace>(names::kCutScene);
+    m_PopupController = &s.require<PopupControllerFace>(names::kPopup);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_GoogleIGAWorks = &s.require<GoogleIGAWorksFace>(names::kAnalytics);
+    m_AchievementController = &s.require<AchievementController>(names::kAchievements);
+    m_AdsController = &s.require<AdsControllerFace>(names::kAds);
 
     m_DropChestPool = std::make_unique<ChestPool>(MakePool(DROP_CHEST_BATCH, m_DropBoxModel, CHEST_ROTATION));
     m_DropGoldChestPool =
@@ -106,25 +100,18 @@ void Battle::Setup() {
 // ---- the per-frame loop ----
 
 void Battle::Update(float dt) {
-    if (m_bGameReset) {
+    if (m_bGameReset || m_bGameLoad || m_bBlackDragonsLairLoad) {
+        // A restart waits out its blackout with the loop parked, then rebuilds: a reset
+        // before a reload before a lair entry, when more than one was asked for.
         m_fGameResetTimer -= dt;
         if (m_fGameResetTimer > 0.0f)
             return;
-        GameResetRebuild();
-        return;
-    }
-    if (m_bGameLoad) {
-        m_fGameResetTimer -= dt;
-        if (m_fGameResetTimer > 0.0f)
-            return;
-        ReloadRebuild();
-        return;
-    }
-    if (m_bBlackDragonsLairLoad) {
-        m_fGameResetTimer -= dt;
-        if (m_fGameResetTimer > 0.0f)
-            return;
-        BlackDragonsLairEntry();
+        if (m_bGameReset)
+            GameResetRebuild();
+        else if (m_bGameLoad)
+            ReloadRebuild();
+        else
+            BlackDragonsLairEntry();
         return;
     }
 
@@ -340,8 +327,7 @@ void Battle::MoveAttack(float dt) {
         !m_bIsBlackDragonsLair && m_MonsterController->GetGrade(m_iRound) == Monster::MONSTER_BOSS;
     chest->Init(DropChest::DROP_POSITION, damage, bossBonus, gold);
     if (gold) {
-        if (m_SoundController)
-            m_SoundController->PlaySound(GOLDCHEST);
+        m_SoundController->PlaySound(GOLDCHEST);
         m_DropGoldChestInstance = chest;
     } else {
         m_DropChests.push_back(chest);
@@ -445,17 +431,14 @@ void Battle::EndBattleUpdate(float dt) {
         BalanceController& balance = *m_BalanceController;
         balance.data.m_iDay = std::min(balance.data.m_iDay + 1, BalanceController::MAX_DAY);
         const int day = balance.data.m_iDay;
-        if (m_AchievementController)
-            m_AchievementController->ReportRanking(AchievementController::ADVENTURE_DAYS, day);
+        m_AchievementController->ReportRanking(AchievementController::ADVENTURE_DAYS, day);
         balance.ReportFortuneRanking();
-        if (m_AchievementController) {
-            if (day == 1000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough1000Days);
-            else if (day == 10000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough10000Days);
-            else if (day == 100000)
-                m_AchievementController->Unlock(AchievementController::Breakthrough100000Days);
-        }
+        if (day == 1000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough1000Days);
+        else if (day == 10000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough10000Days);
+        else if (day == 100000)
+            m_AchievementController->Unlock(AchievementController::Breakthrough100000Days);
         m_MonsterController->Reset();
         boss = day % BOSS_DAY_EVERY == 0;
         m_MonsterController->Init(boss);
@@ -481,10 +464,8 @@ void Battle::OnClickGoldChest() {
     m_PopupController->ShowPopup(GOLD_CHEST_OPEN, 0, std::string());
     m_DropGoldChestInstance->Destroy(false);
     m_DropGoldChestInstance = nullptr;
-    if (m_GoogleIGAWorks) {
-        m_GoogleIGAWorks->AddFirstTimeActivityLog("open_golden_chest");
-        m_GoogleIGAWorks->AddActivityLog("open_golden_chest");
-    }
+    m_GoogleIGAWorks->AddFirstTimeActivityLog("open_golden_chest");
+    m_GoogleIGAWorks->AddActivityLog("open_golden_chest");
 }
 
 void Battle::OnClickOfflineReward() {
@@ -492,8 +473,7 @@ void Battle::OnClickOfflineReward() {
         OFFLINE_REWARD_FROM, OFFLINE_REWARD_TO,
         BalanceController::MakeNumberUnit(m_BalanceController->data.m_lOfflineReward), false, false, false,
         true);
-    if (m_SoundController)
-        m_SoundController->PlaySound(MONEY_OFFLINE);
+    m_SoundController->PlaySound(MONEY_OFFLINE);
     m_UIBattleController->HideOfflineReward();
 }
 
@@ -515,4 +495,4 @@ void Battle::AddPetSell(float fBonusRate) {
                                      false);
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -10,6 +10,7 @@
 
 #include "engine/component.hpp"
 #include "engine/game_object_pool.hpp"
+#include "faces/battle_face.hpp"
 #include "platform/math.hpp"
 
 #include <cstdint>
@@ -20,21 +21,9 @@
 
 namespace hs {
 class BalanceController;
-class SoundController;
-class GoogleIGAWorks;
+class SoundControllerFace;
+class GoogleIGAWorksFace;
 class AchievementController;
-namespace engine {
-class Button;
-class ConsoleRegistry;
-class SceneObject;
-} // namespace engine
-} // namespace hs
-
-namespace hs::battle {
-
-class DropChest;
-class MonsterController;
-class RealMonsterController;
 class PlayerControllerFace;
 class BattleUIControllerFace;
 class BackgroundFace;
@@ -43,9 +32,18 @@ class HoardspireControllerFace;
 class CutSceneControllerFace;
 class PopupControllerFace;
 class AdsControllerFace;
+namespace engine {
+class Button;
+class ConsoleRegistry;
+class SceneObject;
+} // namespace engine
+
+class DropChest;
+class MonsterController;
+class RealMonsterController;
 using platform::Vec3;
 
-class Battle : public engine::Component {
+class Battle : public engine::Component, public BattleFace {
 public:
     using ChestPool = engine::GameObjectPool<engine::SceneObject*>;
 
@@ -122,8 +120,8 @@ public:
     HoardspireControllerFace* m_HoardspireController = nullptr;
     CutSceneControllerFace* m_CutSceneController = nullptr;
     PopupControllerFace* m_PopupController = nullptr;
-    SoundController* m_SoundController = nullptr;
-    GoogleIGAWorks* m_GoogleIGAWorks = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
+    GoogleIGAWorksFace* m_GoogleIGAWorks = nullptr;
     AchievementController* m_AchievementController = nullptr;
     AdsControllerFace* m_AdsController = nullptr;
 
@@ -177,8 +175,12 @@ public:
     void OnClickOfflineReward();
 
     // ---- pets (every 2 s per pet while the hero strikes) ----
-    void AddPetDamage(float fBonusRate);
-    void AddPetSell(float fBonusRate);
+    void AddPetDamage(float fBonusRate) override;
+    void AddPetSell(float fBonusRate) override;
+    bool IsInAttack() const override { return m_bInAttack; }
+    bool IsBlackDragonsLair() const override { return m_bIsBlackDragonsLair; }
+    int GetBlackDragonsLairScore() const override { return m_iBlackDragonsLairScore; }
+    float GetBlackDragonsLairTimer() const override { return m_fBlackDragonsLairTimer; }
 
     // ---- restarts (battle_restart.cpp) and the lair (battle_lair.cpp) ----
     void ResetGame();
@@ -229,4 +231,4 @@ private:
     void Log(const std::string& line) const;
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -4,7 +4,7 @@
 #include "battle/drop_chest.hpp"
 #include "engine/console_registry.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void Battle::RegisterConsole(engine::ConsoleRegistry& console) {
     auto c = console.scope("Battle");
@@ -43,4 +43,4 @@ void Battle::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("AddPetSell", [this](float fBonusRate) { AddPetSell(fBonusRate); });
 }
 
-} // namespace hs::battle
+} // namespace hs

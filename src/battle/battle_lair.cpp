@@ -1,13 +1,13 @@
 // Battle: the black dragon's lair — entry, floors and their rewards, exit.
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void Battle::EnterBlackDragonsLair(bool bRestart) {
     m_bBlackDragonsLairLoad = true;
@@ -73,9 +73,8 @@ void Battle::EndBlackDragonsLairBattle() {
     m_iBlackDragonsLairScore += 1;
     balance.data.m_iBDRound = m_iBlackDragonsLairLevel + 4;
     m_iBlackDragonsLairLevel += 5;
-    if (m_AchievementController)
-        m_AchievementController->ReportRanking(AchievementController::BLACK_DRAGON_FLOOR,
-                                               m_iBlackDragonsLairScore);
+    m_AchievementController->ReportRanking(AchievementController::BLACK_DRAGON_FLOOR,
+                                           m_iBlackDragonsLairScore);
     m_RealMonsterController->Reset();
     m_RealMonsterController->Init(false, m_iBlackDragonsLairLevel, true);
 }
@@ -97,4 +96,4 @@ void Battle::ResetBlackDragonsLair() {
     m_UIBattleController->ShowBlackDragonsLairLabels(false);
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -2,12 +2,12 @@
 // blackout, and the rebuild once it has passed.
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void Battle::ResetGame() {
     m_bGameReset = true;
@@ -78,4 +78,4 @@ void Battle::ReloadRebuild() {
     m_bGameLoad = false;
 }
 
-} // namespace hs::battle
+} // namespace hs

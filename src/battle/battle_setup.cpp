@@ -3,15 +3,15 @@
 #include "battle/battle_setup.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -75,7 +75,7 @@ void AddBattleCore(engine::Scene& scene, engine::SceneObject* uiParent) {
         uiParent = scene.findObject("BattleView");
     engine::SceneObject& parent = uiParent ? *uiParent : scene.uiRoot();
 
-    engine::SceneObject& button = scene.createObject(setup_names::kGoldChestButton, &parent);
+    engine::SceneObject& button = scene.createObject(names::kGoldChestButton, &parent);
     button.setPosition(kGoldChestButtonPosition);
     auto& sprite = button.addComponent<engine::Sprite>();
     sprite.size = {kGoldChestButtonSize, kGoldChestButtonSize};
@@ -91,4 +91,4 @@ void AddBattleCore(engine::Scene& scene, engine::SceneObject* uiParent) {
         tap->onTap.push_back([&battle](engine::Vec2) { battle.OnClickMainScreen(); });
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -8,12 +8,7 @@ class Scene;
 class SceneObject;
 } // namespace hs::engine
 
-namespace hs::battle {
-
-// Names of the objects the battle core makes.
-namespace setup_names {
-inline constexpr const char* kGoldChestButton = "btnGoldBoxOpen";
-} // namespace setup_names
+namespace hs {
 
 // Templates (visual ids "monster/00".."monster/11", "elite/0".."elite/3", "boss/0",
 // "boss/1", "chest", "chest_gold") and the "monster" animator graph.
@@ -26,4 +21,4 @@ void AddBattleTemplates(engine::Scene& scene);
 // given, is wired to OnClickMainScreen.
 void AddBattleCore(engine::Scene& scene, engine::SceneObject* uiParent = nullptr);
 
-} // namespace hs::battle
+} // namespace hs

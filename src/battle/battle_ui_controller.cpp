@@ -1,6 +1,5 @@
 #include "battle/battle_ui_controller.hpp"
 
-#include "battle/hud_battle_link.hpp"
 #include "battle/hud_texts.hpp"
 #include "data/script_tables.hpp"
 #include "economy/balance_controller.hpp"
@@ -9,12 +8,13 @@
 #include "engine/scene_object.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
 
 #include <algorithm>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 void showObject(engine::Component* widget, bool bShow) {
@@ -33,12 +33,13 @@ void BattleUIController::OnStart() {
 
 void BattleUIController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_BattleController = findBattleLink(s, m_BattleLinkStorage);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_SpeechScript = s.Find<SpeechScript>("TextScripts");
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_BattleController = &s.require<BattleFace>(names::kBattle);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    // A table, not a controller: a scene without the shipped texts shows empty balloons.
+    m_SpeechScript = s.Find<SpeechScript>(names::kTextScripts);
     if (!m_NumberParent) {
-        m_NumberParent = s.findObject("MainUI");
+        m_NumberParent = s.findObject(names::kMainUI);
         if (!m_NumberParent)
             m_NumberParent = &s.uiRoot();
     }
@@ -71,8 +72,6 @@ void BattleUIController::OnUpdate(float dt) {
 }
 
 void BattleUIController::UpdateLabels() {
-    if (!m_BalanceController)
-        return;
     BalanceController& b = *m_BalanceController;
     const GameSaveData& d = b.data;
 
@@ -93,7 +92,7 @@ void BattleUIController::UpdateLabels() {
                                                        d.m_fSkillTimer[SKILL_SELL_4X - 1]);
         m_SellPerSec->text = std::to_string(shown) + hudText(TEXT_PER_SECOND);
     }
-    if (m_BattleController && m_BattleController->IsBlackDragonsLair()) {
+    if (m_BattleController->IsBlackDragonsLair()) {
         if (m_BlackDargonCountLabel)
             m_BlackDargonCountLabel->text =
                 hudFormat(TEXT_LAIR_FLOOR, {m_BattleController->GetBlackDragonsLairScore()});
@@ -151,6 +150,8 @@ void BattleUIController::ShowSellChest(std::uint64_t lLastSellPerSecond) {
 }
 
 void BattleUIController::SetTransportIcon() {
+    // A new game's reset calls this from the economy's creation, before the HUD is set up;
+    // Setup shows the icon itself.
     if (!m_BalanceController)
         return;
     const int best = BestTransport(m_BalanceController->data.m_iTransportLevel);
@@ -168,16 +169,13 @@ void BattleUIController::UpdateSkillIcon() {
         }
         ++slot;
     };
-    if (m_BattleController && m_BattleController->IsBlackDragonsLair())
+    if (m_BattleController->IsBlackDragonsLair())
         show("GUI_icon_speedup");
-    if (m_BalanceController) {
-        for (int j = SKILL_DROP_2X; j <= SKILL_SELL_4X; ++j) {
-            if (m_BalanceController->data.m_fSkillTimer[static_cast<std::size_t>(j - 1)] > 0.0f &&
-                slot < MAX_SKILL_ICONS) {
-                show(platform::Format("GUI_icon_magic{0:0}", j + 1));
-                if (m_SoundController)
-                    m_SoundController->PlayEventBGM(SKILL);
-            }
+    for (int j = SKILL_DROP_2X; j <= SKILL_SELL_4X; ++j) {
+        if (m_BalanceController->data.m_fSkillTimer[static_cast<std::size_t>(j - 1)] > 0.0f &&
+            slot < MAX_SKILL_ICONS) {
+            show(platform::Format("GUI_icon_magic{0:0}", j + 1));
+            m_SoundController->PlayEventBGM(SKILL);
         }
     }
     for (; slot < MAX_SKILL_ICONS; ++slot)
@@ -185,7 +183,7 @@ void BattleUIController::UpdateSkillIcon() {
 }
 
 void BattleUIController::ShowSpeechBalloon() {
-    if (m_BalanceController && m_BalanceController->data.m_bHideBalloon)
+    if (m_BalanceController->data.m_bHideBalloon)
         return;
     platform::Random* random = scene().services().random;
     int index = 0;
@@ -254,4 +252,4 @@ void BattleUIController::RegisterConsole(engine::ConsoleRegistry& console) {
                 [this](std::int64_t n, bool bCritical, bool bByPet) { ShowDamage(n, bCritical, bByPet); });
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -7,12 +7,11 @@
 // Split by concern: battle_ui_controller.cpp (set-up, labels, gauge, sell bar, icons,
 // balloon), hud_damage.cpp (the floating numbers), hud_texts.cpp (the texts it writes).
 
-#include "battle/battle_services.hpp"
 #include "battle/floating_number.hpp"
-#include "battle/hud_battle_link.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object_pool.hpp"
+#include "faces/faces.hpp"
+#include "platform/math.hpp"
 
 #include <array>
 #include <cstdint>
@@ -33,11 +32,11 @@ class TweenPosition;
 } // namespace engine
 } // namespace hs
 
-namespace hs::battle {
+namespace hs {
 
-class BattleUIController : public engine::Component,
-                           public ::hs::BattleUIController,
-                           public BattleUIControllerFace {
+using platform::Vec3;
+
+class BattleUIController : public engine::Component, public BattleUIControllerFace {
 public:
     using NumberPool = engine::GameObjectPool<engine::SceneObject*>;
 
@@ -109,8 +108,8 @@ public:
 
     // ---- collaborators (found once after creation) ----
     BalanceController* m_BalanceController = nullptr;
-    BattleLink* m_BattleController = nullptr;
-    ::hs::SoundController* m_SoundController = nullptr;
+    BattleFace* m_BattleController = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
     const SpeechScript* m_SpeechScript = nullptr;
 
     // ---- state ----
@@ -172,7 +171,6 @@ public:
 
 private:
     std::unique_ptr<NumberPool> MakePool(std::int16_t batch, const std::string& templateName);
-    std::unique_ptr<BattleLink> m_BattleLinkStorage;
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -3,13 +3,12 @@
 #include "battle/drop_chest.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "data/global_text.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/format.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
@@ -19,7 +18,7 @@
 #include <numbers>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -30,11 +29,14 @@ float arc(float d, float length) {
     return length > 0.0f ? std::sin(kPi * d / length) : 0.0f;
 }
 
-// The touch bonus format (one placeholder) in the current language.
+// The touch bonus format (one placeholder) in the current language; a missing text shows
+// empty, as every other missing text does.
 std::string touchBonusText(std::uint64_t bonus) {
     const auto& texts = GlobalText::Text();
     auto it = texts.find(DropChest::TEXT_TOUCH_BONUS);
-    const std::string& format = it != texts.end() ? it->second : std::string("Bonus {0}");
+    if (it == texts.end())
+        return std::string();
+    const std::string& format = it->second;
     try {
         return platform::Format(format, bonus);
     } catch (const platform::FormatError& e) {
@@ -53,18 +55,16 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
 
 void DropChest::OnCreate() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_BattleController = s.Find<Battle>(names::kBattle);
-    m_UIBattleController = s.Find<BattleUIControllerFace>(names::kBattleUI);
-    m_UIMainTabController = s.Find<TabMainUIFace>(names::kMainTab);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_MainCamera = m_UIMainTabController ? m_UIMainTabController->GetMainCamera() : nullptr;
-    if (!m_MainCamera)
-        m_MainCamera = s.Find<engine::Camera>(names::kMainCamera);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_BattleController = &s.require<Battle>(names::kBattle);
+    m_UIBattleController = &s.require<BattleUIControllerFace>(names::kBattleUI);
+    m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_MainCamera = m_UIMainTabController->GetMainCamera();
 }
 
 bool DropChest::InLair() const {
-    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair;
+    return m_BattleController->m_bIsBlackDragonsLair;
 }
 
 void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus, bool bGoldChest) {
@@ -102,7 +102,7 @@ void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus,
 void DropChest::OnUpdate(float dt) {
     if (!m_bInPlay)
         return;
-    if (m_BattleController && m_BattleController->m_bGameReset) {
+    if (m_BattleController->m_bGameReset) {
         Destroy(false);
         return;
     }
@@ -123,7 +123,7 @@ void DropChest::UpdateFlight(float dt) {
             m_fDestroyTimer = GOLD_CHEST_WAIT;
             m_bDropped = true;
             m_bDestroy = true;
-            if (m_BattleController && m_BattleController->m_btnGoldBoxOpen)
+            if (m_BattleController->m_btnGoldBoxOpen)
                 m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
         } else {
             object().setPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
@@ -180,8 +180,7 @@ void DropChest::UpdateWayOut(float dt) {
     m_fTargetScale -= step * SHRINK;
     object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
     if (!m_bPlaySound) {
-        if (m_SoundController)
-            m_SoundController->PlaySound(CHEST);
+        m_SoundController->PlaySound(CHEST);
         m_bPlaySound = true;
     }
 }
@@ -200,23 +199,19 @@ void DropChest::Select() {
     if (!m_bInPlay)
         return;
     if (m_lReward != 0 && m_lBonusReward == 0) {
-        const float touch = m_BalanceController ? m_BalanceController->GetCurrentTransportTouchBonus() : 0.0f;
+        const float touch = m_BalanceController->GetCurrentTransportTouchBonus();
         m_lBonusReward = TouchBonus(m_lReward, touch, m_bBossBonus);
-        if (m_UIBattleController) {
-            Vec3 screen{};
-            if (m_MainCamera)
-                screen = m_MainCamera->worldToScreenPoint(object().position());
-            const engine::ScreenInfo& info = scene().screen();
-            const float k =
-                info.height > 0 ? engine::Scene::kUiHeight / static_cast<float>(info.height) : 1.0f;
-            const float x = (screen.x - static_cast<float>(info.width / 2)) * k;
-            const float y = (screen.y - static_cast<float>(info.height / 2)) * k;
-            m_UIBattleController->ShowDamage({x, y, -2.0f}, {x, y + 100.0f, -2.0f},
-                                             touchBonusText(m_lBonusReward), false, true, false, false);
-        }
+        Vec3 screen{};
+        if (m_MainCamera)
+            screen = m_MainCamera->worldToScreenPoint(object().position());
+        const engine::ScreenInfo& info = scene().screen();
+        const float k = info.height > 0 ? engine::Scene::kUiHeight / static_cast<float>(info.height) : 1.0f;
+        const float x = (screen.x - static_cast<float>(info.width / 2)) * k;
+        const float y = (screen.y - static_cast<float>(info.height / 2)) * k;
+        m_UIBattleController->ShowDamage({x, y, -2.0f}, {x, y + 100.0f, -2.0f},
+                                         touchBonusText(m_lBonusReward), false, true, false, false);
         m_lReward = m_lReward > UINT64_MAX - m_lBonusReward ? UINT64_MAX : m_lReward + m_lBonusReward;
-        if (m_SoundController)
-            m_SoundController->PlaySound(CHEST_PICK);
+        m_SoundController->PlaySound(CHEST_PICK);
         m_bPlaySound = true;
     }
     if (!m_bDestroy)
@@ -228,7 +223,7 @@ void DropChest::Select() {
 }
 
 void DropChest::Destroy(bool bWithReward) {
-    if (bWithReward && m_BalanceController)
+    if (bWithReward)
         m_BalanceController->AddReward(m_lReward, false);
     m_lReward = 0;
     m_lBonusReward = 0;
@@ -236,8 +231,8 @@ void DropChest::Destroy(bool bWithReward) {
     const bool wasInPlay = m_bInPlay;
     m_bInPlay = false;
     // Returned once only: a second Destroy of the same chest would hand the object out twice.
-    if (wasInPlay && m_BattleController)
+    if (wasInPlay)
         m_BattleController->ReturnChest(*this);
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -10,14 +10,14 @@
 
 namespace hs {
 class BalanceController;
-class SoundController;
+class SoundControllerFace;
 namespace engine {
 class Camera;
 class SceneObject;
 } // namespace engine
 } // namespace hs
 
-namespace hs::battle {
+namespace hs {
 
 class Battle;
 class BattleUIControllerFace;
@@ -54,7 +54,7 @@ public:
     Battle* m_BattleController = nullptr;
     BattleUIControllerFace* m_UIBattleController = nullptr;
     TabMainUIFace* m_UIMainTabController = nullptr;
-    SoundController* m_SoundController = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
     engine::Camera* m_MainCamera = nullptr;
     // The chest's drawn object (the object itself), taken at Init for ordinary chests.
     engine::SceneObject* m_Renderer = nullptr;
@@ -103,4 +103,4 @@ private:
 // Horizontal distance (x, z), y ignored.
 float HorizontalDistance(Vec3 a, Vec3 b);
 
-} // namespace hs::battle
+} // namespace hs

@@ -4,10 +4,11 @@
 #include "engine/effects.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "faces/scene_names.hpp"
 
 #include <algorithm>
 
-namespace hs::battle {
+namespace hs {
 
 void EffectController::OnCreate() {
     auto c = scene().console().scope(names::kEffects);
@@ -59,4 +60,4 @@ void EffectController::MoveEffects(float dt) {
     std::erase_if(m_HitEffectList, [](const EFFECT_INFO& info) { return info.m_fLifeTime <= 0.0f; });
 }
 
-} // namespace hs::battle
+} // namespace hs

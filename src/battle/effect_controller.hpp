@@ -2,9 +2,10 @@
 // EffectController ("EffectController"): the flash on a struck monster, half a second per
 // hit, from a pool of three effect objects.
 
-#include "battle/battle_services.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object_pool.hpp"
+#include "faces/faces.hpp"
+#include "platform/math.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,9 @@ namespace hs::engine {
 class SceneObject;
 }
 
-namespace hs::battle {
+namespace hs {
+
+using platform::Vec3;
 
 class EffectController : public engine::Component, public EffectControllerFace {
 public:
@@ -46,4 +49,4 @@ public:
     void MoveEffects(float dt);
 };
 
-} // namespace hs::battle
+} // namespace hs

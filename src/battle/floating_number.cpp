@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 using platform::Colour;
@@ -114,4 +114,4 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
     }
 }
 
-} // namespace hs::battle
+} // namespace hs

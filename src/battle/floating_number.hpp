@@ -18,7 +18,7 @@ class TweenPosition;
 class TweenScale;
 } // namespace hs::engine
 
-namespace hs::battle {
+namespace hs {
 
 using platform::Vec3;
 
@@ -67,4 +67,4 @@ public:
 // holding the backing picture, if the style has one, and the label above it.
 void RegisterFloatingNumberTemplates(engine::Scene& scene);
 
-} // namespace hs::battle
+} // namespace hs

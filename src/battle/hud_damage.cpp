@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 BattleUIController::NumberPool* BattleUIController::PoolOf(FloatingNumberStyle style) const {
     switch (style) {
@@ -43,7 +43,7 @@ void BattleUIController::ShowDamage(std::int64_t iDamage, bool bCritical, bool b
 void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage,
                                     bool bCritical, bool bBonus, bool bByPet, bool bOfflineGold) {
     // Numbers belong to the battle view; the tower view drops them.
-    if (m_BalanceController && m_BalanceController->m_eViewMode != VIEW_MAIN)
+    if (m_BalanceController->m_eViewMode != VIEW_MAIN)
         return;
     NumberPool* pool = PoolOf(StyleOf(bCritical, bBonus, bByPet, bOfflineGold));
     if (!pool)
@@ -78,4 +78,4 @@ void BattleUIController::MoveDamages(float dt) {
     std::erase_if(m_DamageList, [](const DAMAGE_INFO& info) { return info.m_fLifeTime <= 0.0f; });
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -2,7 +2,6 @@
 
 #include "battle/background.hpp"
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/battle_ui_controller.hpp"
 #include "battle/effect_controller.hpp"
 #include "battle/floating_number.hpp"
@@ -16,11 +15,12 @@
 #include "engine/scene_object.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/format.hpp"
 
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -70,7 +70,7 @@ engine::Label& stripLabel(engine::Scene& scene, SceneObject& hud, const char* na
 // The hero model: a little skeleton whose hand holds the weapon. The hand lands on the
 // picture's fist, (0.85, 1.60) units from the feet, where the weapon's grip goes.
 SceneObject& makeHero(engine::Scene& scene) {
-    SceneObject& hero = scene.createObject(view_names::kHero);
+    SceneObject& hero = scene.createObject(names::kHero);
     hero.setPosition(Battle::PLAYER_START);
     hero.visual = "hero";
     hero.bounds = {2.4f, 4.2f, 0.8f};
@@ -148,18 +148,17 @@ void AddBattleView(engine::Scene& scene) {
 
     SceneObject* mainUI = scene.findObject("MainUI");
     SceneObject& uiParent = mainUI ? *mainUI : scene.uiRoot();
-    SceneObject& hud = scene.createObject(view_names::kHud, &uiParent);
+    SceneObject& hud = scene.createObject(names::kHud, &uiParent);
 
     // ---- background and blackouts (set up before the battle) ----
     auto& background = scene.createObject(names::kBackground).addComponent<Background>();
     // The battle view's blackout goes first so that the HUD stays readable over it.
-    engine::Sprite& fade =
-        makeSprite(scene, hud, view_names::kFade, {0, 430, 0}, {1080, 860}, "GUI_fade_black");
+    engine::Sprite& fade = makeSprite(scene, hud, names::kFade, {0, 430, 0}, {1080, 860}, "GUI_fade_black");
     fade.colour = kBlack;
     fade.depth = -10;
     background.m_Fade = &fade;
     // The full blackout covers everything, the tab bar and the money strip included.
-    SceneObject& fullPanel = scene.createObject(view_names::kFadeFullPanel, &scene.uiRoot());
+    SceneObject& fullPanel = scene.createObject(names::kFadeFullPanel, &scene.uiRoot());
     auto& panel = fullPanel.addComponent<engine::Panel>();
     panel.size = {engine::Scene::kUiWidth, engine::Scene::kUiHeight};
     panel.colour = {0, 0, 0, 0};
@@ -243,7 +242,7 @@ void AddBattleView(engine::Scene& scene) {
     }
 
     // The monster's HP gauge; the loop places it over the monster.
-    SceneObject& gauge = scene.createObject(view_names::kHPGauge, &hud);
+    SceneObject& gauge = scene.createObject(names::kHPGauge, &hud);
     gauge.setLocalPosition({BattleUIController::HP_GAUGE_X, BattleUIController::HP_GAUGE_BASE_Y, 0});
     makeSprite(scene, gauge, "sprHPGaugeBack", {0, 0, 0}, {BattleUIController::HP_GAUGE_WIDTH + 20, 34},
                "GUI_gauge_hp_back");
@@ -257,7 +256,7 @@ void AddBattleView(engine::Scene& scene) {
     // The speech balloon above the hero, up and to the left of his head so that it hides
     // neither his face nor the monster: a panel whose alpha the tween moves fades the
     // picture and the text together. The text sits in the box above the tail.
-    SceneObject& balloon = scene.createObject(view_names::kSpeechBalloon, &hud);
+    SceneObject& balloon = scene.createObject(names::kSpeechBalloon, &hud);
     balloon.setLocalPosition({-310, 678, 0});
     SceneObject& balloonPanel = scene.createObject("BalloonPanel", &balloon);
     auto& bp = balloonPanel.addComponent<engine::Panel>();
@@ -282,7 +281,7 @@ void AddBattleView(engine::Scene& scene) {
     ui.m_SpeechText = &speech;
 
     // The offline-reward button; nothing in the battle shows it, its click shows the amount.
-    SceneObject& offline = scene.createObject(view_names::kOfflineReward, &hud);
+    SceneObject& offline = scene.createObject(names::kOfflineReward, &hud);
     // Below the golden chest's button, under where the offline gold number starts.
     offline.setLocalPosition({-460, 330, 0});
     offline.addComponent<engine::Sprite>().size = {120, 120};
@@ -298,4 +297,4 @@ void AddBattleView(engine::Scene& scene) {
     ui.m_OfflineReward = &offline;
 }
 
-} // namespace hs::battle
+} // namespace hs

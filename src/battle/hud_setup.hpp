@@ -10,20 +10,10 @@ class Scene;
 class SceneObject;
 } // namespace hs::engine
 
-namespace hs::battle {
+namespace hs {
 
 // Number of weapon models ("weapon_00" .. "weapon_84"), one per 20 weapon levels.
 inline constexpr int WEAPON_MODELS = 85;
-
-namespace view_names {
-inline constexpr const char* kHero = "Player";
-inline constexpr const char* kHud = "BattleHUD";
-inline constexpr const char* kHPGauge = "HPGauge";
-inline constexpr const char* kSpeechBalloon = "SpeechBalloon";
-inline constexpr const char* kOfflineReward = "btnOfflineReward";
-inline constexpr const char* kFade = "sprFade";
-inline constexpr const char* kFadeFullPanel = "FadeFullPanel";
-} // namespace view_names
 
 // The templates of the hero's weapons and trail, the pets, the hit effect, the maps and
 // the floating numbers, and the "hero" and "pet" animator graphs.
@@ -34,4 +24,4 @@ void AddBattleViewTemplates(engine::Scene& scene);
 // and "lblScrolls" when the scene has them.
 void AddBattleView(engine::Scene& scene);
 
-} // namespace hs::battle
+} // namespace hs

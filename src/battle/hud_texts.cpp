@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 const std::string& hudText(int id) {
     const auto& texts = GlobalText::Text();
@@ -90,4 +90,4 @@ FloatingNumberStyle BattleUIController::StyleOf(bool bCritical, bool bBonus, boo
     return FloatingNumberStyle::Normal;
 }
 
-} // namespace hs::battle
+} // namespace hs

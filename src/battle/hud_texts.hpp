@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-namespace hs::battle {
+namespace hs {
 
 const std::string& hudText(int id);
 std::string hudFormat(int id, std::initializer_list<platform::FormatArg> args);
 
-} // namespace hs::battle
+} // namespace hs

@@ -2,7 +2,7 @@
 
 #include "engine/scene_object.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 void collectDrawn(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
@@ -19,4 +19,4 @@ std::vector<engine::SceneObject*> drawnParts(engine::SceneObject& model) {
     return parts;
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -7,10 +7,10 @@ namespace hs::engine {
 class SceneObject;
 } // namespace hs::engine
 
-namespace hs::battle {
+namespace hs {
 
 // Every drawn part of a model (the root and its descendants with a visual, active or not),
 // depth first in child order: the parts whose materials a figure fades and flashes.
 std::vector<engine::SceneObject*> drawnParts(engine::SceneObject& model);
 
-} // namespace hs::battle
+} // namespace hs

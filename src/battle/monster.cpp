@@ -3,20 +3,19 @@
 #include "battle/monster.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/model_parts.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 #include "engine/transform_math.hpp"
+#include "faces/faces.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -31,9 +30,9 @@ constexpr const char* kHitColor = "_HitColor";
 
 void Monster::Setup() {
     engine::Scene& s = scene();
-    m_EffectController = s.Find<EffectControllerFace>(names::kEffects);
-    m_SoundController = s.Find<SoundController>(names::kSound);
-    m_AchievementController = s.Find<AchievementController>(names::kAchievements);
+    m_EffectController = &s.require<EffectControllerFace>(names::kEffects);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_AchievementController = &s.require<AchievementController>(names::kAchievements);
     m_IsDead = false;
     m_fDeadTimer = 0.0f;
     m_fAlpha = 1.0f;
@@ -86,14 +85,12 @@ void Monster::AfterStrike(bool bCritical) {
     if (m_iHP <= 0) {
         m_iHP = 0;
         SetDead(true);
-        if (m_eGrade == MONSTER_BOSS && m_AchievementController)
+        if (m_eGrade == MONSTER_BOSS)
             m_AchievementController->Unlock(AchievementController::KillAGoldenDragon);
     }
-    if (m_EffectController)
-        m_EffectController->ShowHitEffect(HIT_EFFECT_POSITION);
+    m_EffectController->ShowHitEffect(HIT_EFFECT_POSITION);
     m_fHitMask = HIT_MASK;
-    if (m_SoundController)
-        m_SoundController->PlaySound(bCritical ? MONSTER_CRITICAL : MONSTER_HIT);
+    m_SoundController->PlaySound(bCritical ? MONSTER_CRITICAL : MONSTER_HIT);
 }
 
 Vec3 Monster::GetBoundSize() const {
@@ -158,8 +155,8 @@ void Monster::Step(float dt) {
 
 void RealMonster::Setup() {
     Monster::Setup();
-    m_BalanceController = scene().Find<BalanceController>(names::kBalance);
-    m_BattleController = scene().Find<Battle>(names::kBattle);
+    m_BalanceController = &scene().require<BalanceController>(names::kBalance);
+    m_BattleController = &scene().require<Battle>(names::kBattle);
 }
 
 std::int32_t RealMonster::LairHP(std::uint64_t lWeaponDamage, MONSTER_GRADE eGrade) {
@@ -179,8 +176,7 @@ void RealMonster::SetMonster(int iMonsterIndex, std::string_view model, int iMon
     SetDead(false);
     m_eGrade = eGrade;
     m_iLevel = iMonsterLevel;
-    const std::uint64_t damage =
-        m_BalanceController ? m_BalanceController->GetWeaponDamage(iMonsterLevel) : 1;
+    const std::uint64_t damage = m_BalanceController->GetWeaponDamage(iMonsterLevel);
     m_iMaxHP = m_iHP = LairHP(damage, eGrade);
 }
 
@@ -216,7 +212,7 @@ std::uint64_t RealMonster::SetDamage(int iDamage, bool bCritical) {
 }
 
 float RealMonster::FadeDelay() const {
-    return m_BattleController && m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
+    return m_BattleController->m_bIsBlackDragonsLair ? LAIR_FADE_DELAY : FADE_DELAY;
 }
 
-} // namespace hs::battle
+} // namespace hs

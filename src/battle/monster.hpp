@@ -13,7 +13,7 @@
 
 namespace hs {
 class BalanceController;
-class SoundController;
+class SoundControllerFace;
 class AchievementController;
 namespace engine {
 class Animator;
@@ -21,7 +21,7 @@ class SceneObject;
 } // namespace engine
 } // namespace hs
 
-namespace hs::battle {
+namespace hs {
 
 class Battle;
 class EffectControllerFace;
@@ -52,7 +52,7 @@ public:
     // Every drawn part of the model (objects with a visual), in hierarchy order.
     std::vector<engine::SceneObject*> m_Renderer;
     EffectControllerFace* m_EffectController = nullptr;
-    SoundController* m_SoundController = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
     AchievementController* m_AchievementController = nullptr;
     bool m_IsDead = false;
     float m_fDeadTimer = 0.0f;
@@ -124,4 +124,4 @@ private:
     void SetSpeedAfterChange(bool bFlag);
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::shared_ptr<const engine::AnimatorGraph> MonsterAnimatorGraph() {
     return g;
 }
 
-} // namespace hs::battle
+} // namespace hs

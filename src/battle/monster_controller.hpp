@@ -4,6 +4,7 @@
 
 #include "battle/monster.hpp"
 #include "engine/component.hpp"
+#include "platform/math.hpp"
 
 #include <array>
 #include <memory>
@@ -14,7 +15,9 @@ namespace hs::engine {
 class AnimatorGraph;
 }
 
-namespace hs::battle {
+namespace hs {
+
+using platform::Vec3;
 
 // Slots of a line-up.
 inline constexpr int MONSTER_SLOTS = 5;
@@ -73,4 +76,4 @@ private:
 // The graph every monster model runs: "IsMoving" walks, "IsDead" dies, neither fights.
 std::shared_ptr<const engine::AnimatorGraph> MonsterAnimatorGraph();
 
-} // namespace hs::battle
+} // namespace hs

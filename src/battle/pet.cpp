@@ -6,7 +6,7 @@
 #include "engine/scene_object.hpp"
 #include "platform/log.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 constexpr const char* kIsAttack = "IsAttack";
@@ -83,4 +83,4 @@ void Pet::Reset() {
     m_bAttack = false;
 }
 
-} // namespace hs::battle
+} // namespace hs

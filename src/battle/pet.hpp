@@ -13,7 +13,7 @@ class Animator;
 class SceneObject;
 } // namespace hs::engine
 
-namespace hs::battle {
+namespace hs {
 
 using platform::Vec3;
 
@@ -51,4 +51,4 @@ public:
     void Reset();
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -1,15 +1,14 @@
 #include "battle/pet_controller.hpp"
 
-#include "battle/battle_services.hpp"
-#include "battle/hud_battle_link.hpp"
 #include "battle/pet.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/effects.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void PetController::OnCreate() {
     RegisterConsole(scene().console());
@@ -21,10 +20,10 @@ void PetController::OnStart() {
 
 void PetController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_PlayerController = s.Find<PlayerControllerFace>(names::kPlayer);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_Battle = findBattleLink(s, m_BattleLinkStorage);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_PlayerController = &s.require<PlayerControllerFace>(names::kPlayer);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_Battle = &s.require<BattleFace>(names::kBattle);
 
     for (int i = 0; i < MAX_PETS; ++i) {
         const auto ui = static_cast<std::size_t>(i);
@@ -48,7 +47,7 @@ void PetController::Setup() {
 }
 
 int PetController::PetLevel(int i) const {
-    if (!m_BalanceController || i < 0 || i >= MAX_PETS)
+    if (i < 0 || i >= MAX_PETS)
         return 0;
     return m_BalanceController->data.m_iPetLevel[static_cast<std::size_t>(i)];
 }
@@ -78,8 +77,8 @@ void PetController::ResetAnimator() {
 }
 
 void PetController::OnUpdate(float dt) {
-    const bool fighting = m_Battle && m_Battle->IsInAttack();
-    engine::SceneObject* hero = m_PlayerController ? m_PlayerController->GetPlayerObject() : nullptr;
+    const bool fighting = m_Battle->IsInAttack();
+    engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
     for (int i = 0; i < MAX_PETS; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         Pet* pet = m_Pets[ui];
@@ -105,15 +104,11 @@ void PetController::Act(int i) {
     const auto ui = static_cast<std::size_t>(i);
     const float rate = static_cast<float>(PetLevel(i));
     if (i == 1) {
-        if (m_Battle)
-            m_Battle->AddPetSell(rate);
-        if (m_SoundController)
-            m_SoundController->PlaySound(PET_ATTACK2);
+        m_Battle->AddPetSell(rate);
+        m_SoundController->PlaySound(PET_ATTACK2);
     } else if (i == 0) {
-        if (m_Battle)
-            m_Battle->AddPetDamage(rate);
-        if (m_SoundController)
-            m_SoundController->PlaySound(PET_ATTACK1);
+        m_Battle->AddPetDamage(rate);
+        m_SoundController->PlaySound(PET_ATTACK1);
     }
     m_Pets[ui]->SetAttack(true);
     if (engine::ParticleEffect* effect = m_PetAttackParticles[ui]) {
@@ -136,4 +131,4 @@ void PetController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("SetPets", [this] { SetPets(); });
 }
 
-} // namespace hs::battle
+} // namespace hs

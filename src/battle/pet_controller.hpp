@@ -3,9 +3,8 @@
 // keeps them behind the hero while he walks and lets them act every two seconds of
 // fighting (pet 0 extra damage, pet 1 a sale, pet 2 only its animation).
 
-#include "battle/hud_battle_link.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/component.hpp"
+#include "faces/faces.hpp"
 
 #include <array>
 #include <memory>
@@ -19,12 +18,12 @@ class ParticleEffect;
 } // namespace engine
 } // namespace hs
 
-namespace hs::battle {
+namespace hs {
 
 class Pet;
 class PlayerControllerFace;
 
-class PetController : public engine::Component, public ::hs::PetController {
+class PetController : public engine::Component, public PetControllerFace {
 public:
     static constexpr int MAX_PETS = 3;
     // Seconds of fighting between two actions of a pet.
@@ -45,8 +44,8 @@ public:
     std::array<float, MAX_PETS> m_fPetTimer{};
     BalanceController* m_BalanceController = nullptr;
     PlayerControllerFace* m_PlayerController = nullptr;
-    ::hs::SoundController* m_SoundController = nullptr;
-    BattleLink* m_Battle = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
+    BattleFace* m_Battle = nullptr;
 
     void OnCreate() override;
     void OnStart() override;
@@ -67,7 +66,6 @@ public:
 
 private:
     void Act(int i);
-    std::unique_ptr<BattleLink> m_BattleLinkStorage;
 };
 
-} // namespace hs::battle
+} // namespace hs

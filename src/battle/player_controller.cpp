@@ -1,7 +1,6 @@
 #include "battle/player_controller.hpp"
 
 #include "battle/battle.hpp"
-#include "battle/hud_battle_link.hpp"
 #include "battle/pet_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/animator.hpp"
@@ -9,11 +8,12 @@
 #include "engine/effects.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/log.hpp"
 
 #include <algorithm>
 
-namespace hs::battle {
+namespace hs {
 
 namespace {
 constexpr const char* kIsMoving = "IsMoving";
@@ -33,11 +33,11 @@ void PlayerController::OnStart() {
 
 void PlayerController::Setup() {
     engine::Scene& s = scene();
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
-    m_PetController = s.Find<PetController>(names::kPet);
-    m_BattleController = findBattleLink(s, m_BattleLinkStorage);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
+    m_PetController = &s.require<PetController>(names::kPet);
+    m_BattleController = &s.require<BattleFace>(names::kBattle);
     m_Animator = m_PlayerObject ? m_PlayerObject->getComponent<engine::Animator>() : nullptr;
-    const int level = m_BalanceController ? m_BalanceController->data.m_iWeaponLevel : 1;
+    const int level = m_BalanceController->data.m_iWeaponLevel;
     SetWeapon(WeaponIndexForLevel(level));
     SetMoving(true);
 }
@@ -114,9 +114,8 @@ void PlayerController::SetMoving(bool bMoving) {
         return;
     if (m_Animator)
         m_Animator->setBool(kIsMoving, bMoving);
-    if (m_PetController)
-        m_PetController->SetMoving(bMoving);
-    const bool lair = m_BattleController && m_BattleController->IsBlackDragonsLair();
+    m_PetController->SetMoving(bMoving);
+    const bool lair = m_BattleController->IsBlackDragonsLair();
     if (m_Animator)
         m_Animator->setSpeed(lair && bMoving ? Battle::BLACK_DRAGON_SPEED : 1.0f);
     m_bIsMoving = bMoving;
@@ -128,8 +127,7 @@ void PlayerController::SetWaiting(bool bWaiting) {
     if (m_Animator->getBool(kIsWaiting) == bWaiting)
         return;
     m_Animator->setBool(kIsWaiting, bWaiting);
-    if (m_PetController)
-        m_PetController->SetWaiting(bWaiting);
+    m_PetController->SetWaiting(bWaiting);
     m_Animator->setSpeed(1.0f);
 }
 
@@ -138,8 +136,7 @@ void PlayerController::ResetAnimator() {
     SetWaiting(false);
     if (m_Animator)
         m_Animator->Play(kMoveRun, -1, 0.0f);
-    if (m_PetController)
-        m_PetController->ResetAnimator();
+    m_PetController->ResetAnimator();
     if (m_Animator)
         m_Animator->setSpeed(1.0f);
 }
@@ -164,9 +161,9 @@ void PlayerController::RegisterConsole(engine::ConsoleRegistry& console) {
 
 void Player::OnStart() {
     engine::Scene& s = scene();
-    m_PlayerController = s.Find<PlayerController>(names::kPlayer);
-    m_SoundController = s.Find<::hs::SoundController>(names::kSound);
-    m_BalanceController = s.Find<BalanceController>(names::kBalance);
+    m_PlayerController = &s.require<PlayerController>(names::kPlayer);
+    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
     if (auto* animator = object().getComponent<engine::Animator>()) {
         animator->onEvent("AnimationEvent", [this](float f) { AnimationEvent(f); });
         animator->onEvent("WalkAnimationEvent", [this](float f) { WalkAnimationEvent(f); });
@@ -175,12 +172,11 @@ void Player::OnStart() {
 
 void Player::AnimationEvent(float fFrame) {
     m_fFrame = fFrame;
-    engine::TrailEffect* trail = m_PlayerController ? m_PlayerController->GetWeaponTrail() : nullptr;
+    engine::TrailEffect* trail = m_PlayerController->GetWeaponTrail();
     if (fFrame == 1.0f) {
         if (trail)
             trail->emit();
-        if (m_SoundController)
-            m_SoundController->PlaySound(SWING);
+        m_SoundController->PlaySound(SWING);
     } else if (trail) {
         trail->fadeOut(PlayerController::TRAIL_FADE_TIME);
     }
@@ -188,10 +184,9 @@ void Player::AnimationEvent(float fFrame) {
 
 void Player::WalkAnimationEvent(float fFrame) {
     (void)fFrame;
-    if (m_BalanceController && m_BalanceController->m_bShowOpening)
+    if (m_BalanceController->m_bShowOpening)
         return;
-    if (m_SoundController)
-        m_SoundController->PlaySound(STEP);
+    m_SoundController->PlaySound(STEP);
 }
 
-} // namespace hs::battle
+} // namespace hs

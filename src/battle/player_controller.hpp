@@ -3,10 +3,8 @@
 // swing trail (one model per 20 weapon levels) and his animator; Player, on the hero model,
 // turns the clips' events into the trail and the swing and step sounds.
 
-#include "battle/battle_services.hpp"
-#include "battle/hud_battle_link.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/component.hpp"
+#include "faces/faces.hpp"
 #include "platform/math.hpp"
 
 #include <memory>
@@ -18,18 +16,19 @@ namespace hs {
 class BalanceController;
 namespace engine {
 class Animator;
+class ConsoleRegistry;
 class SceneObject;
 class TrailEffect;
 } // namespace engine
 } // namespace hs
 
-namespace hs::battle {
+namespace hs {
+
+using platform::Vec3;
 
 class PetController;
 
-class PlayerController : public engine::Component,
-                         public ::hs::PlayerController,
-                         public PlayerControllerFace {
+class PlayerController : public engine::Component, public PlayerControllerFace {
 public:
     // Weapon levels per weapon model.
     static constexpr int WEAPON_LEVELS_PER_MODEL = 20;
@@ -52,7 +51,7 @@ public:
     engine::Animator* m_Animator = nullptr;
     BalanceController* m_BalanceController = nullptr;
     PetController* m_PetController = nullptr;
-    BattleLink* m_BattleController = nullptr;
+    BattleFace* m_BattleController = nullptr;
     // Last value written to "IsMoving" (the drop skills pause while it is set).
     bool m_bIsMoving = false;
     // The weapon index now equipped, -1 before the first.
@@ -82,14 +81,13 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 
 private:
-    std::unique_ptr<BattleLink> m_BattleLinkStorage;
 };
 
 // The hero model's receiver of the attack and walk clip events.
 class Player : public engine::Component {
 public:
     PlayerController* m_PlayerController = nullptr;
-    ::hs::SoundController* m_SoundController = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
     BalanceController* m_BalanceController = nullptr;
     // Value of the last attack event.
     float m_fFrame = 0.0f;
@@ -104,4 +102,4 @@ public:
     float GetEventFrame() const { return m_fFrame; }
 };
 
-} // namespace hs::battle
+} // namespace hs

@@ -2,7 +2,7 @@
 
 #include "engine/animator.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 using engine::AnimatorGraph;
 using engine::AnimatorParameterType;
@@ -71,4 +71,4 @@ std::shared_ptr<AnimatorGraph> PetAnimatorGraph() {
     return g;
 }
 
-} // namespace hs::battle
+} // namespace hs

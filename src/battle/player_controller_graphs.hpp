@@ -7,7 +7,7 @@ namespace hs::engine {
 class AnimatorGraph;
 }
 
-namespace hs::battle {
+namespace hs {
 
 // "hero": bool "IsMoving" (default true), "IsWaiting". "move_run" while moving (a
 // WalkAnimationEvent at each of its two steps), "idle" while waiting, else the looping
@@ -19,4 +19,4 @@ std::shared_ptr<engine::AnimatorGraph> HeroAnimatorGraph();
 // "idle".
 std::shared_ptr<engine::AnimatorGraph> PetAnimatorGraph();
 
-} // namespace hs::battle
+} // namespace hs

@@ -2,11 +2,11 @@
 
 #include "battle/real_monster_controller.hpp"
 
-#include "battle/battle_services.hpp"
 #include "battle/monster_controller.hpp"
 #include "engine/scene.hpp"
+#include "faces/faces.hpp"
 
-namespace hs::battle {
+namespace hs {
 
 void RealMonsterController::OnCreate() {
     auto c = scene().console().scope("RealMonsterController");
@@ -171,4 +171,4 @@ std::int32_t RealMonsterController::GetLevel(int iIndex) const {
     return m ? m->m_iLevel : 0;
 }
 
-} // namespace hs::battle
+} // namespace hs

@@ -4,11 +4,14 @@
 
 #include "battle/monster_controller.hpp"
 #include "engine/component.hpp"
+#include "platform/math.hpp"
 
 #include <array>
 #include <cstdint>
 
-namespace hs::battle {
+namespace hs {
+
+using platform::Vec3;
 
 class MonsterController;
 
@@ -52,4 +55,4 @@ private:
     MonsterController& Models();
 };
 
-} // namespace hs::battle
+} // namespace hs

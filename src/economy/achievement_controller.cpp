@@ -3,6 +3,7 @@
 #include "engine/console_registry.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/settings.hpp"
 
 #include <utility>
@@ -132,7 +133,7 @@ void AchievementController::Setup(const platform::Settings& settings, bool bAndr
     m_bAndroid = true;
 }
 
-void AchievementController::SetGooglePlayControllerFinder(std::function<GameServiceGateway*()> finder) {
+void AchievementController::SetGooglePlayControllerFinder(std::function<GooglePlayControllerFace*()> finder) {
     m_findGooglePlayController = std::move(finder);
 }
 
@@ -150,7 +151,7 @@ void AchievementController::OnCreate() {
     }
     if (!m_findGooglePlayController) {
         m_findGooglePlayController = [this]() {
-            return scene().Find<GameServiceGateway>("GooglePlayController");
+            return scene().Find<GooglePlayControllerFace>(names::kGooglePlay);
         };
     }
     RegisterConsole(scene().console());
@@ -167,7 +168,7 @@ void AchievementController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.getter("m_bAndroid", [this]() { return m_bAndroid; });
 }
 
-GameServiceGateway* AchievementController::gateway() {
+GooglePlayControllerFace* AchievementController::gateway() {
     if (m_GooglePlayController == nullptr)
         Start();
     return m_GooglePlayController;
@@ -192,28 +193,28 @@ std::string_view AchievementController::GetLeaderBoardId(int eType) const {
 void AchievementController::Unlock(ACHIEVEMENT eType) {
     if (eType < 0 || eType >= FIRST_STEPPED_ACHIEVEMENT)
         return;
-    if (GameServiceGateway* g = gateway())
+    if (GooglePlayControllerFace* g = gateway())
         g->UnlockAchievement(std::string(GetAchievementId(eType)));
 }
 
 void AchievementController::IncreaseStep(ACHIEVEMENT eType) {
     if (eType < FIRST_STEPPED_ACHIEVEMENT || eType >= MAX_ACHIEVEMENTS)
         return;
-    if (GameServiceGateway* g = gateway())
+    if (GooglePlayControllerFace* g = gateway())
         g->IncreaseAchievement(std::string(GetAchievementId(eType)), 1);
 }
 
 void AchievementController::ReportRanking(LEADER_BOARD eType, std::int64_t score) {
     if (eType < 0 || eType >= MAX_LEADER_BOARDS)
         return;
-    if (GameServiceGateway* g = gateway())
+    if (GooglePlayControllerFace* g = gateway())
         g->ReportRanking(std::string(GetLeaderBoardId(eType)), score);
 }
 
 void AchievementController::ShowRanking(LEADER_BOARD eType) {
     if (eType < 0 || eType >= MAX_LEADER_BOARDS)
         return;
-    if (GameServiceGateway* g = gateway())
+    if (GooglePlayControllerFace* g = gateway())
         g->ShowRanking(std::string(GetLeaderBoardId(eType)));
 }
 

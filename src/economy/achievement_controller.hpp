@@ -2,8 +2,8 @@
 // AchievementController: turns the game's achievement and leaderboard values into the
 // game service's identifiers and forwards them to the game-service gateway.
 
-#include "economy/economy_services.hpp"
 #include "engine/component.hpp"
+#include "faces/google_play_controller_face.hpp"
 
 #include <array>
 #include <cstddef>
@@ -99,7 +99,7 @@ public:
 
     // How the gateway is found by its scene name ("GooglePlayController"). The controller
     // asks again whenever it has none, so a gateway created later is still reached.
-    void SetGooglePlayControllerFinder(std::function<GameServiceGateway*()> finder);
+    void SetGooglePlayControllerFinder(std::function<GooglePlayControllerFace*()> finder);
     // Once after creation: look the gateway up.
     void Start();
 
@@ -119,12 +119,12 @@ public:
     void ReportRanking(LEADER_BOARD eType, std::int64_t score);
     void ShowRanking(LEADER_BOARD eType);
 
-    GameServiceGateway* m_GooglePlayController = nullptr;
+    GooglePlayControllerFace* m_GooglePlayController = nullptr;
 
 private:
-    GameServiceGateway* gateway();
+    GooglePlayControllerFace* gateway();
 
-    std::function<GameServiceGateway*()> m_findGooglePlayController;
+    std::function<GooglePlayControllerFace*()> m_findGooglePlayController;
     bool m_bAndroid = false;
     std::array<std::string, MAX_ACHIEVEMENTS> m_androidAchievementIds{};
     std::array<std::string, MAX_LEADER_BOARDS> m_androidLeaderBoardIds{};

@@ -6,8 +6,8 @@
 // being in step with the last stored reading. Only the cool-downs gain from time away.
 
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/console_registry.hpp"
+#include "faces/faces.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 

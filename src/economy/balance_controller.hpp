@@ -12,6 +12,7 @@
 #include "economy/game_save_data.hpp"
 #include "economy/used_coupon_list.hpp"
 #include "engine/component.hpp"
+#include "faces/game_enums.hpp"
 
 #include <array>
 #include <cstdint>
@@ -33,15 +34,15 @@ class Random;
 class Settings;
 } // namespace platform
 
-class PlayerController;
-class PetController;
-class BattleUIController;
-class Configuration;
-class SoundController;
-class GoogleIGAWorks;
+class PlayerControllerFace;
+class PetControllerFace;
+class BattleUIControllerFace;
+class ConfigurationFace;
+class SoundControllerFace;
+class GoogleIGAWorksFace;
 class AchievementController;
-class Connection;
-class TabMainUI;
+class ConnectionFace;
+class TabMainUIFace;
 class PropertyScript;
 class SkillScript;
 class PetScript;
@@ -56,12 +57,6 @@ enum SKILLS : std::int32_t {
     SKILL_SELL_4X = 4,
 };
 
-// The view the main screen shows.
-enum VIEW_MODES : std::int32_t {
-    VIEW_MAIN = 0,
-    VIEW_TOWER = 1,
-};
-
 // What the controller needs from the platform. The integrity keys are the store's five
 // keys from the settings (store.key.1 .. store.key.5); see integrityKeysFromSettings().
 struct BalanceServices {
@@ -73,19 +68,19 @@ struct BalanceServices {
 
 // The components found by scene object name at creation.
 struct BalanceCollaborators {
-    PlayerController* player = nullptr;
-    PetController* pets = nullptr;
+    PlayerControllerFace* player = nullptr;
+    PetControllerFace* pets = nullptr;
     const PropertyScript* propertyScript = nullptr;
     const SkillScript* skillScript = nullptr;
     const PetScript* petScript = nullptr;
     const RankScript* rankScript = nullptr;
-    BattleUIController* battleUI = nullptr;
-    Configuration* configuration = nullptr;
-    SoundController* sound = nullptr;
-    GoogleIGAWorks* analytics = nullptr;
+    BattleUIControllerFace* battleUI = nullptr;
+    ConfigurationFace* configuration = nullptr;
+    SoundControllerFace* sound = nullptr;
+    GoogleIGAWorksFace* analytics = nullptr;
     AchievementController* achievements = nullptr;
-    Connection* connection = nullptr;
-    TabMainUI* mainTab = nullptr;
+    ConnectionFace* connection = nullptr;
+    TabMainUIFace* mainTab = nullptr;
 };
 
 class BalanceController : public engine::Component {
@@ -108,15 +103,15 @@ public:
     static constexpr int SKILL_SELL_RATE_4X = 50;
     static constexpr float TOWER_COOLTIME = 600.0f;
     static constexpr float BLACKDRAGON_COOLTIME = 86400.0f;
-    // Not named by the game: the length of a timed skill, the save interval, the wait of
-    // the ads channels at start and the unranked tower rank.
+    // Tuning of our own: the length of a timed skill, the save interval, the wait of the ads
+    // channels at start and the rank of a tower below the table.
     static constexpr float SKILL_DURATION = 10.0f;
     static constexpr float SAVE_INTERVAL = 2.0f;
     static constexpr float ADS_START_WAIT = 300.0f;
     static constexpr int MAX_ADS_CHANNELS = 3;
     static constexpr std::int32_t TOWER_UNRANKED = 15;
 
-    // ---- fields, in the game's order ----
+    // ---- fields ----
     GameSaveData data;
     GameSaveData data_saved;
     UsedCouponList coupon;
@@ -148,19 +143,19 @@ public:
     bool m_bShowOpening = false;
     bool m_bPopupEnabled = false;
 
-    PlayerController* m_PlayerController = nullptr;
-    PetController* m_PetController = nullptr;
+    PlayerControllerFace* m_PlayerController = nullptr;
+    PetControllerFace* m_PetController = nullptr;
     const PropertyScript* m_PropertyScript = nullptr;
     const SkillScript* m_SkillScript = nullptr;
     const PetScript* m_PetScript = nullptr;
     const RankScript* m_RankScript = nullptr;
-    BattleUIController* m_BattleController = nullptr;
-    Configuration* m_Configuration = nullptr;
-    SoundController* m_SoundController = nullptr;
-    GoogleIGAWorks* m_GoogleIGAWorks = nullptr;
+    BattleUIControllerFace* m_BattleController = nullptr;
+    ConfigurationFace* m_Configuration = nullptr;
+    SoundControllerFace* m_SoundController = nullptr;
+    GoogleIGAWorksFace* m_GoogleIGAWorks = nullptr;
     AchievementController* m_AchievementController = nullptr;
-    Connection* m_Connection = nullptr;
-    TabMainUI* m_UIMainTabController = nullptr;
+    ConnectionFace* m_Connection = nullptr;
+    TabMainUIFace* m_UIMainTabController = nullptr;
 
     // The platform services given at construction.
     platform::PrefsStore* m_pStore = nullptr;
@@ -179,7 +174,7 @@ public:
     // ---- record and resets (balance_record.cpp) ----
     // The collaborators a host without a scene (or a test) hands over before Awake().
     void SetCollaborators(const BalanceCollaborators& collaborators);
-    // The scene's components under their object names; missing ones stay null.
+    // The scene's components under their object names; a missing one throws naming it.
     void FindCollaborators(const engine::Scene& scene);
     // "BalanceController.*" and "data.*" fields and operations of the developer console.
     void RegisterConsole(engine::ConsoleRegistry& console);
@@ -295,7 +290,7 @@ public:
         TOWER_REWARD_STONE = 2,
         TOWER_REWARD_SCROLL = 3,
     };
-    // Not named by the game: gold per cost unit of height, reward gold and chests per
+    // Tower tuning: gold per cost unit of height, reward gold and chests per
     // cost unit, the cool-time a dive starts (above TOWER_COOLTIME on purpose: a reload
     // cuts it to 600) and the stones that clear it.
     static constexpr std::uint64_t TOWER_GOLD_PER_COST_UNIT = 96000;

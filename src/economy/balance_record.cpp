@@ -5,15 +5,15 @@
 #include "data/script_tool.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/scene.hpp"
+#include "faces/faces.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs_store.hpp"
 #include "platform/settings.hpp"
 
 #include <string>
-#include <type_traits>
 
 namespace hs {
 
@@ -51,27 +51,33 @@ void BalanceController::SetCollaborators(const BalanceCollaborators& c) {
     m_UIMainTabController = c.mainTab;
 }
 
-// A component the scene does not have keeps what SetCollaborators gave (a host may hand
-// over the tables itself when they are not components of "TextScripts").
+namespace {
+template <class T> const T* findOr(const engine::Scene& scene, const T* given) {
+    const T* found = scene.Find<T>(names::kTextScripts);
+    return found ? found : given;
+}
+} // namespace
+
+// On a scene every collaborator is required: the composition root registers a do-nothing
+// version for any it does not build yet, so a missing one is a set-up fault named here.
 void BalanceController::FindCollaborators(const engine::Scene& scene) {
-    auto find = [&scene](auto*& target, std::string_view name) {
-        using T = std::remove_const_t<std::remove_pointer_t<std::remove_reference_t<decltype(target)>>>;
-        if (T* found = scene.Find<T>(name))
-            target = found;
-    };
-    find(m_PlayerController, "PlayerController");
-    find(m_PetController, "PetController");
-    find(m_PropertyScript, "TextScripts");
-    find(m_SkillScript, "TextScripts");
-    find(m_PetScript, "TextScripts");
-    find(m_RankScript, "TextScripts");
-    find(m_BattleController, "UIBattleController");
-    find(m_Configuration, "Configuration");
-    find(m_SoundController, "SoundController");
-    find(m_GoogleIGAWorks, "GoogleIGAWorks");
-    find(m_AchievementController, "AchievementController");
-    find(m_Connection, "Connection");
-    find(m_UIMainTabController, "UIMainTabController");
+    BalanceCollaborators c;
+    // The tables are data, not controllers: a host may hand them over itself, and a scene
+    // whose "TextScripts" lacks one keeps what SetCollaborators gave.
+    c.propertyScript = findOr(scene, m_PropertyScript);
+    c.skillScript = findOr(scene, m_SkillScript);
+    c.petScript = findOr(scene, m_PetScript);
+    c.rankScript = findOr(scene, m_RankScript);
+    c.player = &scene.require<PlayerControllerFace>(names::kPlayer);
+    c.pets = &scene.require<PetControllerFace>(names::kPet);
+    c.battleUI = &scene.require<BattleUIControllerFace>(names::kBattleUI);
+    c.configuration = &scene.require<ConfigurationFace>(names::kConfiguration);
+    c.sound = &scene.require<SoundControllerFace>(names::kSound);
+    c.analytics = &scene.require<GoogleIGAWorksFace>(names::kAnalytics);
+    c.achievements = &scene.require<AchievementController>(names::kAchievements);
+    c.connection = &scene.require<ConnectionFace>(names::kConnection);
+    c.mainTab = &scene.require<TabMainUIFace>(names::kMainTab);
+    SetCollaborators(c);
 }
 
 void BalanceController::Awake() {
@@ -179,7 +185,7 @@ void BalanceController::SendAnalytics(std::string_view baseName, std::string_vie
 void BalanceController::RefreshPotionList() {
     if (!m_UIMainTabController)
         return;
-    TabList* list = m_UIMainTabController->GetTabList(TabMainUI::POTION_TAB);
+    TabListFace* list = m_UIMainTabController->GetTabList(TabMainUIFace::POTION_TAB);
     if (list && list->IsInitialized())
         list->RefreshList(false);
 }
@@ -193,7 +199,8 @@ std::vector<std::string> integrityKeysFromSettings(const platform::Settings& set
         for (char c : key)
             printable = printable && c > ' ' && c < 127;
         if (key.size() != 8 || !printable)
-            throw platform::SettingsError("settings: " + name + " must be eight printable ASCII characters");
+            throw platform::SettingsError(settings.sourceName() + ": " + name +
+                                          " must be eight printable ASCII characters");
         keys.push_back(std::move(key));
     }
     return keys;

@@ -3,7 +3,7 @@
 #include "data/script_tables.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
+#include "faces/faces.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -142,9 +143,8 @@ float parseFloatWord(const std::string& word, const char* what) {
     return v;
 }
 
-void needArgs(const std::vector<std::string>& w, std::size_t min, std::size_t max, const char* usage) {
-    if (w.size() - 1 < min || w.size() - 1 > max)
-        throw CommandError(std::string("usage: ") + usage);
+CommandError usageError(std::string_view usage) {
+    return CommandError("usage: " + std::string(usage));
 }
 
 // Runs the comparison `actual OP expected` where expected is text read as actual's type.
@@ -334,167 +334,249 @@ Button* Console::findButton(const std::string& name, bool& reported) {
     return any;
 }
 
-int Console::execute(const std::vector<std::string>& w, int lineNumber) {
+std::span<const Console::Command> Console::commands() {
+    constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+    // The order help lists them in.
+    static constexpr Command kTable[] = {
+        {"frames", "frames N [DT]",
+         "runs N frames of DT seconds (default 1/60; at most 1000000 frames, each at most 60 s)", 1, 2,
+         &Console::runFrames},
+        {"advance", "advance SECONDS [FPS]", "runs frames at FPS (default 60) until SECONDS have passed", 1,
+         2, &Console::runAdvance},
+        {"tap", "tap [X Y]", "taps the current view's scene, or the UI at the point X Y", 0, 2,
+         &Console::runTap},
+        {"click", "click NAME",
+         "presses, releases and clicks the button on scene object NAME (a shown one first)", 1, 1,
+         &Console::runButton},
+        {"press", "press NAME", "presses the button on scene object NAME (a shown one first)", 1, 1,
+         &Console::runButton},
+        {"release", "release NAME", "releases the button on scene object NAME (a shown one first)", 1, 1,
+         &Console::runButton},
+        {"key", "key back", "presses the device back key (key menu: the menu key), seen by the next frame", 1,
+         1, &Console::runKey},
+        {"get", "get PATH", "prints a field's value (PATH[I] for one element of an array)", 1, 1,
+         &Console::runGet},
+        {"set", "set PATH VALUE", "sets a field, reading VALUE as the field's type", 2, 2, &Console::runSet},
+        {"call", "call OBJECT.METHOD [ARGS...]", "runs an operation and prints its result, if it has one", 1,
+         kAny, &Console::runCall},
+        {"expect", "expect PATH OP VALUE",
+         "stops the script with exit 1 unless PATH OP VALUE holds; OP one of == != < <= > >=", 3, 3,
+         &Console::runExpect},
+        {"dump", "dump [OBJECT]", "prints the fields of OBJECT, or of every object, as JSON", 0, 1,
+         &Console::runDump},
+        {"screenshot", "screenshot FILE", "writes the current picture to FILE", 1, 1,
+         &Console::runScreenshot},
+        {"echo", "echo TEXT", "prints TEXT as written, up to a '#' outside quotes", 0, kAny,
+         &Console::runEcho},
+        {"help", "help [NAME]", "lists every command, or shows the one named", 0, 1, &Console::runHelp},
+    };
+    return kTable;
+}
+
+const Console::Command* Console::findCommand(std::string_view name) {
+    for (const Command& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+int Console::execute(const Words& w, int lineNumber) {
+    const Command* command = findCommand(w[0]);
+    if (!command)
+        throw CommandError("unknown command '" + shown(w[0]) + "' (help lists the commands)");
+    const std::size_t args = w.size() - 1;
+    if (args < command->minArgs || args > command->maxArgs)
+        throw usageError(command->usage);
+    return (this->*command->run)(w, lineNumber);
+}
+
+int Console::runFrames(const Words& w, int) {
+    const long long n = parseCount(w[1], "N");
+    checkFrameCount(static_cast<double>(n), "frames " + shown(w[1]));
+    double seconds = 1.0 / 60.0;
+    if (w.size() > 2 && (!parseNumber(w[2], seconds) || !frameSecondsOk(seconds)))
+        throw CommandError("DT must be a number of seconds above 0 and at most " +
+                           formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
+    const auto dt = static_cast<float>(seconds);
+    for (long long i = 0; i < n; ++i)
+        m_manager.Frame(dt);
+    return kOk;
+}
+
+int Console::runAdvance(const Words& w, int) {
+    double seconds = 0;
+    if (!parseNumber(w[1], seconds) || seconds < 0)
+        throw CommandError("SECONDS must be a number of at least 0, got '" + shown(w[1]) + "'");
+    double fps = 60.0;
+    if (w.size() > 2 && (!parseNumber(w[2], fps) || !frameSecondsOk(1.0 / fps)))
+        throw CommandError("FPS must be a number of frames a second of at least 1/" +
+                           formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
+    const auto dt = static_cast<float>(1.0 / fps);
+    // Whole frames covering the time; a hair of tolerance so that 1 s at 60 fps is 60.
+    const double frames = std::ceil(seconds * fps - 1e-9);
+    checkFrameCount(frames, "advance " + shown(w[1]) + " at " + formatConsoleValue({fps}) + " fps");
+    const auto n = static_cast<long long>(std::max(0.0, frames));
+    for (long long i = 0; i < n; ++i)
+        m_manager.Frame(dt);
+    return kOk;
+}
+
+int Console::runTap(const Words& w, int) {
+    // A point needs both coordinates; the table's count allows the one-word form through.
+    if (w.size() == 2)
+        throw usageError(findCommand(w[0])->usage);
+    Scene* scene = m_manager.currentScene();
+    if (!scene)
+        throw CommandError("no scene is loaded");
+    if (w.size() == 3) {
+        const platform::Vec2 p{parseFloatWord(w[1], "X"), parseFloatWord(w[2], "Y")};
+        m_router.pointerDown(*scene, p);
+        m_router.pointerUp(*scene, p);
+        return kOk;
+    }
+    auto areas = shownTapAreas(*scene);
+    if (areas.empty()) {
+        m_out << "tap: the current view shows no scene to tap; ignored\n";
+        ++m_notices;
+        return kOk;
+    }
+    const auto r = areas.front()->rect();
+    areas.front()->tap({(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f});
+    return kOk;
+}
+
+int Console::runButton(const Words& w, int) {
     const std::string& cmd = w[0];
-    if (cmd == "frames") {
-        needArgs(w, 1, 2, "frames N [DT]");
-        const long long n = parseCount(w[1], "N");
-        checkFrameCount(static_cast<double>(n), "frames " + shown(w[1]));
-        double seconds = 1.0 / 60.0;
-        if (w.size() > 2 && (!parseNumber(w[2], seconds) || !frameSecondsOk(seconds)))
-            throw CommandError("DT must be a number of seconds above 0 and at most " +
-                               formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
-        const auto dt = static_cast<float>(seconds);
-        for (long long i = 0; i < n; ++i)
-            m_manager.Frame(dt);
+    bool ignored = false;
+    Button* b = findButton(w[1], ignored);
+    if (ignored)
         return kOk;
+    // A click is what a player's finger does: down, up, then the click itself.
+    if (cmd == "click") {
+        b->press();
+        b->release();
+        if (b->usable())
+            b->click();
+    } else if (cmd == "press") {
+        b->press();
+    } else {
+        b->release();
     }
-    if (cmd == "advance") {
-        needArgs(w, 1, 2, "advance SECONDS [FPS]");
-        double seconds = 0;
-        if (!parseNumber(w[1], seconds) || seconds < 0)
-            throw CommandError("SECONDS must be a number of at least 0, got '" + shown(w[1]) + "'");
-        double fps = 60.0;
-        if (w.size() > 2 && (!parseNumber(w[2], fps) || !frameSecondsOk(1.0 / fps)))
-            throw CommandError("FPS must be a number of frames a second of at least 1/" +
-                               formatConsoleValue({kMaxFrameSeconds}) + ", got '" + shown(w[2]) + "'");
-        const auto dt = static_cast<float>(1.0 / fps);
-        // Whole frames covering the time; a hair of tolerance so that 1 s at 60 fps is 60.
-        const double frames = std::ceil(seconds * fps - 1e-9);
-        checkFrameCount(frames, "advance " + shown(w[1]) + " at " + formatConsoleValue({fps}) + " fps");
-        const auto n = static_cast<long long>(std::max(0.0, frames));
-        for (long long i = 0; i < n; ++i)
-            m_manager.Frame(dt);
-        return kOk;
+    return kOk;
+}
+
+int Console::runKey(const Words& w, int) {
+    if (w[1] == "back")
+        m_manager.input().backKeyDown = true;
+    else if (w[1] == "menu")
+        m_manager.input().menuKeyDown = true;
+    else
+        throw CommandError("unknown key '" + shown(w[1]) + "' (known: back, menu)");
+    return kOk;
+}
+
+int Console::runGet(const Words& w, int) {
+    m_out << formatConsoleValue(getValue(w[1])) << '\n';
+    return kOk;
+}
+
+int Console::runSet(const Words& w, int) {
+    setValue(w[1], w[2]);
+    return kOk;
+}
+
+int Console::runCall(const Words& w, int) {
+    const std::vector<std::string> args(w.begin() + 2, w.end());
+    ConsoleValue result;
+    Scene* s = m_manager.currentScene();
+    if (s && s->console().hasOperation(w[1]))
+        result = s->console().call(w[1], args);
+    else
+        result = m_manager.console().call(w[1], args);
+    if (!result.isVoid())
+        m_out << formatConsoleValue(result) << '\n';
+    return kOk;
+}
+
+int Console::runExpect(const Words& w, int lineNumber) {
+    const std::string& op = w[2];
+    if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+        throw CommandError("unknown comparison '" + shown(op) + "' (use == != < <= > >=)");
+    const ConsoleValue actual = getValue(w[1]);
+    bool ok = false;
+    try {
+        ok = compareValues(actual, op, w[3]);
+    } catch (const ConsoleError& e) {
+        throw CommandError(w[1] + ": " + e.what());
     }
-    if (cmd == "tap") {
-        if (w.size() != 1 && w.size() != 3)
-            throw CommandError("usage: tap [X Y]");
-        Scene* scene = m_manager.currentScene();
-        if (!scene)
-            throw CommandError("no scene is loaded");
-        if (w.size() == 3) {
-            const platform::Vec2 p{parseFloatWord(w[1], "X"), parseFloatWord(w[2], "Y")};
-            m_router.pointerDown(*scene, p);
-            m_router.pointerUp(*scene, p);
-            return kOk;
-        }
-        auto areas = shownTapAreas(*scene);
-        if (areas.empty()) {
-            m_out << "tap: the current view shows no scene to tap; ignored\n";
-            ++m_notices;
-            return kOk;
-        }
-        const auto r = areas.front()->rect();
-        areas.front()->tap({(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f});
-        return kOk;
+    if (!ok) {
+        m_err << "line " << lineNumber << ": expect failed: " << w[1] << " is " << formatConsoleValue(actual)
+              << ", expected " << op << " " << w[3] << '\n';
+        return kExpectFailed;
     }
-    if (cmd == "click" || cmd == "press" || cmd == "release") {
-        needArgs(w, 1, 1, (cmd + " NAME").c_str());
-        bool ignored = false;
-        Button* b = findButton(w[1], ignored);
-        if (ignored)
-            return kOk;
-        // A click is what a player's finger does: down, up, then the click itself.
-        if (cmd == "click") {
-            b->press();
-            b->release();
-            if (b->usable())
-                b->click();
-        } else if (cmd == "press") {
-            b->press();
-        } else {
-            b->release();
-        }
-        return kOk;
-    }
-    if (cmd == "key") {
-        needArgs(w, 1, 1, "key back");
-        if (w[1] == "back")
-            m_manager.input().backKeyDown = true;
-        else if (w[1] == "menu")
-            m_manager.input().menuKeyDown = true;
+    return kOk;
+}
+
+int Console::runDump(const Words& w, int) {
+    Scene* s = m_manager.currentScene();
+    if (w.size() == 2) {
+        if (s && s->console().hasObject(w[1]))
+            m_out << s->console().dumpJson(w[1]) << '\n';
+        else if (m_manager.console().hasObject(w[1]))
+            m_out << m_manager.console().dumpJson(w[1]) << '\n';
         else
-            throw CommandError("unknown key '" + shown(w[1]) + "' (known: back, menu)");
+            throw CommandError("unknown object '" + shown(w[1]) + "'");
         return kOk;
     }
-    if (cmd == "get") {
-        needArgs(w, 1, 1, "get PATH");
-        m_out << formatConsoleValue(getValue(w[1])) << '\n';
+    // Both registries as one object: {"engine":{...},"BalanceController":{...}}.
+    std::string engine = m_manager.console().dumpJson();
+    std::string scene = s ? s->console().dumpJson() : "{}";
+    std::string merged = engine.substr(0, engine.size() - 1);
+    if (scene.size() > 2)
+        merged += (merged.size() > 1 ? "," : "") + scene.substr(1, scene.size() - 2);
+    m_out << merged << "}\n";
+    return kOk;
+}
+
+int Console::runScreenshot(const Words& w, int) {
+    if (!m_screenshot) {
+        m_out << "screenshot: no screenshot provider is installed in this program; nothing written\n";
+        ++m_notices;
         return kOk;
     }
-    if (cmd == "set") {
-        needArgs(w, 2, 2, "set PATH VALUE");
-        setValue(w[1], w[2]);
+    std::string error;
+    if (!m_screenshot(m_manager, w[1], error))
+        throw CommandError("screenshot " + w[1] + ": " + (error.empty() ? std::string("failed") : error));
+    return kOk;
+}
+
+// An echo line normally never gets here: executeLine prints its raw text before words are
+// split. Only a quoted command word ("echo" a b) arrives as words, printed one blank apart.
+int Console::runEcho(const Words& w, int) {
+    for (std::size_t i = 1; i < w.size(); ++i)
+        m_out << (i > 1 ? " " : "") << w[i];
+    m_out << '\n';
+    return kOk;
+}
+
+int Console::runHelp(const Words& w, int) {
+    std::size_t width = 0;
+    for (const Command& c : commands())
+        width = std::max(width, c.usage.size());
+    // One column of usages, so that a list and a single entry read alike.
+    const auto print = [&](const Command& c) {
+        m_out << c.usage << std::string(width - c.usage.size() + 2, ' ') << c.description << '\n';
+    };
+    if (w.size() == 2) {
+        const Command* c = findCommand(w[1]);
+        if (!c)
+            throw CommandError("help: unknown command '" + shown(w[1]) + "' (help alone lists them all)");
+        print(*c);
         return kOk;
     }
-    if (cmd == "call") {
-        if (w.size() < 2)
-            throw CommandError("usage: call OBJECT.METHOD [ARGS...]");
-        const std::vector<std::string> args(w.begin() + 2, w.end());
-        ConsoleValue result;
-        Scene* s = m_manager.currentScene();
-        if (s && s->console().hasOperation(w[1]))
-            result = s->console().call(w[1], args);
-        else
-            result = m_manager.console().call(w[1], args);
-        if (!result.isVoid())
-            m_out << formatConsoleValue(result) << '\n';
-        return kOk;
-    }
-    if (cmd == "expect") {
-        needArgs(w, 3, 3, "expect PATH OP VALUE");
-        const std::string& op = w[2];
-        if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
-            throw CommandError("unknown comparison '" + shown(op) + "' (use == != < <= > >=)");
-        const ConsoleValue actual = getValue(w[1]);
-        bool ok = false;
-        try {
-            ok = compareValues(actual, op, w[3]);
-        } catch (const ConsoleError& e) {
-            throw CommandError(w[1] + ": " + e.what());
-        }
-        if (!ok) {
-            m_err << "line " << lineNumber << ": expect failed: " << w[1] << " is "
-                  << formatConsoleValue(actual) << ", expected " << op << " " << w[3] << '\n';
-            return kExpectFailed;
-        }
-        return kOk;
-    }
-    if (cmd == "dump") {
-        needArgs(w, 0, 1, "dump [OBJECT]");
-        Scene* s = m_manager.currentScene();
-        if (w.size() == 2) {
-            if (s && s->console().hasObject(w[1]))
-                m_out << s->console().dumpJson(w[1]) << '\n';
-            else if (m_manager.console().hasObject(w[1]))
-                m_out << m_manager.console().dumpJson(w[1]) << '\n';
-            else
-                throw CommandError("unknown object '" + shown(w[1]) + "'");
-            return kOk;
-        }
-        // Both registries as one object: {"engine":{...},"BalanceController":{...}}.
-        std::string engine = m_manager.console().dumpJson();
-        std::string scene = s ? s->console().dumpJson() : "{}";
-        std::string merged = engine.substr(0, engine.size() - 1);
-        if (scene.size() > 2)
-            merged += (merged.size() > 1 ? "," : "") + scene.substr(1, scene.size() - 2);
-        m_out << merged << "}\n";
-        return kOk;
-    }
-    if (cmd == "screenshot") {
-        needArgs(w, 1, 1, "screenshot FILE");
-        if (!m_screenshot) {
-            m_out << "screenshot: no screenshot provider is installed in this program; nothing written\n";
-            ++m_notices;
-            return kOk;
-        }
-        std::string error;
-        if (!m_screenshot(m_manager, w[1], error))
-            throw CommandError("screenshot " + w[1] + ": " + (error.empty() ? std::string("failed") : error));
-        return kOk;
-    }
-    throw CommandError("unknown command '" + shown(cmd) + "'");
+    for (const Command& c : commands())
+        print(c);
+    return kOk;
 }
 
 } // namespace hs::engine

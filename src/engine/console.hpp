@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ namespace hs::engine {
 //   dump [OBJECT]            fields as JSON
 //   screenshot FILE          through the installed screenshot provider
 //   echo TEXT
+//   help [NAME]              every command with its usage, or the one named
+// A command with too few or too many words after it is a bad command that shows its usage.
 class Console {
 public:
     // Exit codes of a script run.
@@ -53,7 +56,35 @@ public:
     int notices() const { return m_notices; }
 
 private:
-    int execute(const std::vector<std::string>& words, int lineNumber);
+    using Words = std::vector<std::string>;
+    // One console command: its word, how it is written, what it does, how many words may
+    // follow it, and the member that runs it (given every word, the command's first).
+    struct Command {
+        std::string_view name;
+        std::string_view usage;
+        std::string_view description;
+        std::size_t minArgs;
+        std::size_t maxArgs;
+        int (Console::*run)(const Words& words, int lineNumber);
+    };
+    static std::span<const Command> commands();
+    static const Command* findCommand(std::string_view name);
+
+    int execute(const Words& words, int lineNumber);
+    int runFrames(const Words& words, int lineNumber);
+    int runAdvance(const Words& words, int lineNumber);
+    int runTap(const Words& words, int lineNumber);
+    int runButton(const Words& words, int lineNumber);
+    int runKey(const Words& words, int lineNumber);
+    int runGet(const Words& words, int lineNumber);
+    int runSet(const Words& words, int lineNumber);
+    int runCall(const Words& words, int lineNumber);
+    int runExpect(const Words& words, int lineNumber);
+    int runDump(const Words& words, int lineNumber);
+    int runScreenshot(const Words& words, int lineNumber);
+    int runEcho(const Words& words, int lineNumber);
+    int runHelp(const Words& words, int lineNumber);
+
     ConsoleValue getValue(const std::string& path) const;
     void setValue(const std::string& path, const std::string& text);
     Button* findButton(const std::string& name, bool& reported);

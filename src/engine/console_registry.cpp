@@ -1,5 +1,7 @@
 #include "engine/console_registry.hpp"
 
+#include "platform/utf.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -54,38 +56,6 @@ template <class F> std::string shortest(F v) {
     return ec == std::errc() ? std::string(buf, p) : std::string("?");
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one (overlong forms,
-// surrogates and values past U+10FFFF included).
-std::size_t utf8Length(const std::string& s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = at(i);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0)
-            lo = 0xA0;
-        if (c == 0xED)
-            hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi)
-        return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
-            return 0;
-    return n;
-}
-
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -113,7 +83,7 @@ std::string jsonString(const std::string& s) {
                 out += buf;
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
-            } else if (const std::size_t n = utf8Length(s, i)) {
+            } else if (const std::size_t n = platform::utf8SequenceLength(s, i)) {
                 out.append(s, i, n);
                 i += n - 1;
             } else {

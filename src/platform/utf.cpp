@@ -6,8 +6,47 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
+// What the bytes at s[i] hold: a well-formed sequence of `length` bytes or, when not valid,
+// the maximal ill-formed subpart (the longest start of a sequence that could still have
+// become well-formed, at least one byte), which a decoder replaces as one character.
+struct Utf8Scan {
+    std::size_t length;
+    bool valid;
+};
+
+Utf8Scan scanUtf8(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = at(i);
+    if (lead < 0x80)
+        return {1, true};
+    std::size_t n = 0;
+    // The second byte's range is what excludes overlong forms, surrogates and values past
+    // U+10FFFF; later bytes are plain continuations.
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0)
+            lo = 0xA0; // overlong
+        else if (lead == 0xED)
+            hi = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0)
+            lo = 0x90; // overlong
+        else if (lead == 0xF4)
+            hi = 0x8F; // beyond U+10FFFF
+    } else {
+        return {1, false};
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t j = i + k;
+        const bool fits = j < s.size() && (k == 1 ? at(j) >= lo && at(j) <= hi : (at(j) & 0xC0) == 0x80);
+        if (!fits)
+            return {k, false};
+    }
+    return {n, true};
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -30,64 +69,37 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+    if (i >= s.size())
+        return 0;
+    const Utf8Scan scan = scanUtf8(s, i);
+    return scan.valid ? scan.length : 0;
+}
+
 // Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode "maximal subpart"
 // practice, which is what managed runtimes' decoders do), so a stray byte costs one
 // character and never swallows the valid text after it.
 std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            out += static_cast<char16_t>(b);
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char16_t>(lead);
             ++i;
             continue;
         }
-        int extra = 0;
-        char32_t cp = 0;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            cp = b & 0x0F;
-            if (b == 0xE0)
-                lo = 0xA0; // overlong
-            else if (b == 0xED)
-                hi = 0x9F; // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            cp = b & 0x07;
-            if (b == 0xF0)
-                lo = 0x90; // overlong
-            else if (b == 0xF4)
-                hi = 0x8F; // beyond U+10FFFF
-        } else {
+        const Utf8Scan scan = scanUtf8(utf8, i);
+        if (!scan.valid) {
             out += kReplacement;
-            ++i;
+            i += scan.length;
             continue;
         }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            const unsigned char c = j < n ? s[j] : 0;
-            const bool fits = j < n && (k == 0 ? (c >= lo && c <= hi) : isContinuation(c));
-            if (!fits) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += kReplacement;
-            i = j;
-            continue;
-        }
-        i = j;
+        auto cp = static_cast<char32_t>(lead & (0x7F >> scan.length));
+        for (std::size_t k = 1; k < scan.length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += scan.length;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));

@@ -2,6 +2,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/widgets.hpp"
+#include "faces/scene_names.hpp"
 #include "scene/start_up.hpp"
 
 namespace hs {
@@ -57,7 +58,7 @@ void buildMoneyStrip(engine::Scene& scene, SceneObject& ui) {
     // The strip hangs from an anchor so that the views can move it by its local position.
     SceneObject& anchor = scene.createObject("MoneyInfoAnchor", &ui);
     anchor.setLocalPosition({0, 908, 0});
-    SceneObject& strip = panel(scene, anchor, scene_names::kMoneyInfo, 0, 2, 1080, 100, kNavy);
+    SceneObject& strip = panel(scene, anchor, names::kMoneyInfo, 0, 2, 1080, 100, kNavy);
     picture(strip, "GUI_bar_money", 1080, 100);
     icon(scene, strip, "sprGold", -500, 0, "GUI_icon_gold");
     label(scene, strip, "lblMoney", -330, 0, 280, engine::TextAlignment::Left, "0");
@@ -79,10 +80,10 @@ void buildMoneyStrip(engine::Scene& scene, SceneObject& ui) {
 
 // Tab bar (y -960..-800): six square buttons, the selected one lit.
 void buildTabBar(engine::Scene& scene, SceneObject& ui) {
-    SceneObject& bar = panel(scene, ui, scene_names::kTabBar, 0, -880, 1080, 160, kNavy);
+    SceneObject& bar = panel(scene, ui, names::kTabBar, 0, -880, 1080, 160, kNavy);
     picture(bar, "GUI_bar_tabs", 1080, 160);
     for (int i = 0; i < 6; ++i) {
-        SceneObject& o = scene.createObject(scene_names::tabButtonName(i), &bar);
+        SceneObject& o = scene.createObject(names::tabButtonName(i), &bar);
         o.setLocalPosition({-450.0f + 180.0f * static_cast<float>(i), 0, 0});
         const char* sprite = i == kStartTab ? kTabSpriteOn[static_cast<std::size_t>(i)]
                                             : kTabSpriteOff[static_cast<std::size_t>(i)];
@@ -103,14 +104,14 @@ void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
 
     // The battle view (y 0..860) with the tab contents below it; the tower view replaces
     // both while tab 3 is selected.
-    SceneObject& mainUI = scene.createObject(scene_names::kMainUI, &ui);
-    SceneObject& battle = scene.createObject(scene_names::kBattleView, &mainUI);
+    SceneObject& mainUI = scene.createObject(names::kMainUI, &ui);
+    SceneObject& battle = scene.createObject(names::kBattleView, &mainUI);
     battle.setLocalPosition({0, 430, 0});
     battle.addComponent<engine::TapArea>().size = {1080, 860};
     picture(panel(scene, mainUI, "TabContents", 0, -400, 1080, 800, kNavy), "GUI_panel_navy", 1080, 800);
 
-    SceneObject& towerUI = scene.createObject(scene_names::kTowerUI, &ui);
-    SceneObject& tower = scene.createObject(scene_names::kTowerView, &towerUI);
+    SceneObject& towerUI = scene.createObject(names::kTowerUI, &ui);
+    SceneObject& tower = scene.createObject(names::kTowerView, &towerUI);
     tower.setLocalPosition({0, 160, 0});
     tower.addComponent<engine::TapArea>().size = {1080, 1280};
     towerUI.setActive(false);
@@ -122,9 +123,9 @@ void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
           "v" + scene.services().appVersion + platformLetter(scene.services()))
         .fontSize = 24;
 
-    SceneObject& mainCamera = scene.createObject(scene_names::kMainCamera);
+    SceneObject& mainCamera = scene.createObject(names::kMainCamera);
     mainCamera.addComponent<engine::Camera>().projection = engine::Projection::battleView();
-    SceneObject& towerCamera = scene.createObject(scene_names::kTowerCamera);
+    SceneObject& towerCamera = scene.createObject(names::kTowerCamera);
     auto& tc = towerCamera.addComponent<engine::Camera>();
     tc.projection = engine::Projection::towerView();
     tc.setEnabled(false);

@@ -9,17 +9,12 @@
 #include "platform/log.hpp"
 #include "scene/game_frame.hpp"
 #include "scene/model_graphs.hpp"
+#include "scene/stand_ins.hpp"
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
 
 namespace hs {
-
-namespace scene_names {
-std::string tabButtonName(int tab) {
-    return "btnTab" + std::to_string(tab);
-}
-} // namespace scene_names
 
 using engine::Vec3;
 
@@ -44,19 +39,19 @@ private:
 
 void buildTitleScene(engine::Scene& scene) {
     engine::SceneObject& ui = scene.uiRoot();
-    engine::SceneObject& picture = scene.createObject("TitleTexture", &ui);
+    engine::SceneObject& picture = scene.createObject(names::kTitleTexture, &ui);
     auto& sprite = picture.addComponent<engine::Sprite>();
     sprite.size = {engine::Scene::kUiWidth, engine::Scene::kUiHeight};
     sprite.spriteName = "title_eng";
 
-    engine::SceneObject& notice = scene.createObject("lblNotice", &ui);
+    engine::SceneObject& notice = scene.createObject(names::kNotice, &ui);
     notice.setLocalPosition({0, -900, 0});
     auto& label = notice.addComponent<engine::Label>();
     label.size = {1000, 40};
     label.fontSize = 26;
     label.colour = platform::Colour::fromHex(0xFFF6E0);
 
-    engine::SceneObject& controller = scene.createObject("TitleController");
+    engine::SceneObject& controller = scene.createObject(names::kTitle);
     auto& title = controller.addComponent<TitleController>();
     title.m_Notice = &label;
     title.m_TitleTexture = &sprite;
@@ -66,20 +61,9 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     const engine::Services& s = scene.services();
     // A host may start here without the title; the store needs its keys before the economy
     // reads it, and the script files need their key before the tables load.
-    installPrefsKeys(s);
-    if (!ScriptTool::HasScriptKey() && s.settings) {
-        if (auto key = s.settings->get("script.key")) {
-            try {
-                ScriptTool::SetScriptKey(*key);
-            } catch (const std::exception& e) {
-                platform::log::error(std::string("settings: script.key: ") + e.what());
-            }
-        } else {
-            platform::log::error("settings: script.key is missing; the script tables cannot be read");
-        }
-    }
+    installGameKeys(s);
     ScriptTool::SetSystemInfo(s.device);
-    scene.createObject("UILocalization").addComponent<UiLanguageLink>(s.localization);
+    scene.createObject(names::kUiLocalization).addComponent<UiLanguageLink>(s.localization);
 
     registerModelGraphs(scene);
 
@@ -88,19 +72,14 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     economy.store = s.prefs;
     economy.clock = s.clock;
     economy.random = s.random;
-    if (s.settings) {
-        try {
-            economy.integrityKeys = integrityKeysFromSettings(*s.settings);
-        } catch (const std::exception& e) {
-            platform::log::error(std::string("settings: ") + e.what());
-        }
-    }
-    scene.createObject("BalanceController").addComponent<BalanceController>(std::move(economy));
-    scene.createObject("TextScripts").addComponent<TextScripts>();
+    // The store's keys were installed above.
+    scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
+    scene.createObject(names::kTextScripts).addComponent<TextScripts>();
     buildGameFrame(scene, options);
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
-    battle::AddBattleView(scene);
-    battle::AddBattleCore(scene);
+    AddBattleView(scene);
+    AddBattleCore(scene);
+    AddStandIns(scene);
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

@@ -27,20 +27,6 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options);
 // Registers both scenes with a manager.
 void registerScenes(engine::SceneManager& manager, const GameOptions& options);
 
-// Names of the main frame's objects that hosts and scripts refer to.
-namespace scene_names {
-inline constexpr const char* kMainUI = "MainUI";
-inline constexpr const char* kTowerUI = "TowerUI";
-inline constexpr const char* kMoneyInfo = "MoneyInfoUI";
-inline constexpr const char* kTabBar = "TabBar";
-inline constexpr const char* kBattleView = "BattleView";
-inline constexpr const char* kTowerView = "TowerView";
-inline constexpr const char* kMainCamera = "MainCamera";
-inline constexpr const char* kTowerCamera = "TowerCamera";
-// The tab buttons are "btnTab0" ... "btnTab5".
-std::string tabButtonName(int tab);
-} // namespace scene_names
-
 } // namespace hs
 
 namespace hs {

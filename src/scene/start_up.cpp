@@ -1,28 +1,45 @@
 #include "scene/start_up.hpp"
 
-#include "platform/log.hpp"
+#include "data/script_tool.hpp"
+#include "economy/balance_controller.hpp"
+#include "platform/prefs_store.hpp"
 
 namespace hs {
 
-void installPrefsKeys(const engine::Services& services) {
-    if (!services.prefs || services.prefs->HasKeys())
-        return;
-    if (!services.settings) {
-        platform::log::error("no settings: the preference store's integrity keys cannot be installed");
-        return;
+GameKeys readGameKeys(const platform::Settings& settings) {
+    GameKeys keys;
+    try {
+        keys.scriptKey = platform::validateScriptKey(settings.require("script.key"));
+    } catch (const platform::SettingsError& e) {
+        const std::string why = e.what();
+        // require() names the file and the key already; the key check says only what is wrong.
+        if (why.find("script.key") != std::string::npos)
+            throw;
+        throw platform::SettingsError(settings.sourceName() + ": script.key: " + why);
     }
-    std::vector<std::string> keys;
-    for (int i = 1; i <= 5; ++i) {
-        const std::string name = "store.key." + std::to_string(i);
-        auto v = services.settings->get(name);
-        if (!v || v->empty()) {
-            platform::log::error("settings: " + name +
-                                 " is missing; the preference store's keys are not installed");
-            return;
-        }
-        keys.push_back(*v);
+    try {
+        keys.storeKeys = integrityKeysFromSettings(settings);
+    } catch (const platform::SettingsError& e) {
+        const std::string why = e.what();
+        if (why.rfind(settings.sourceName(), 0) == 0)
+            throw;
+        throw platform::SettingsError(settings.sourceName() + ": " + why);
     }
-    services.prefs->SetKeys(keys);
+    return keys;
+}
+
+void installGameKeys(const engine::Services& services) {
+    const bool needScriptKey = !ScriptTool::HasScriptKey();
+    const bool needStoreKeys = services.prefs && !services.prefs->HasKeys();
+    if (!needScriptKey && !needStoreKeys)
+        return;
+    if (!services.settings)
+        throw platform::SettingsError("no settings: the script key and the save store's keys are missing");
+    const GameKeys keys = readGameKeys(*services.settings);
+    if (needScriptKey)
+        ScriptTool::SetScriptKey(keys.scriptKey);
+    if (needStoreKeys)
+        services.prefs->SetKeys(keys.storeKeys);
 }
 
 const char* platformLetter(const engine::Services& services) {

@@ -32,7 +32,7 @@ void TitleController::OnStart() {
     if (m_Notice)
         m_Notice->text = titleNoticeText(s);
 
-    installPrefsKeys(s);
+    installGameKeys(s);
 
     int stored = s.prefs ? s.prefs->GetInt("GameLanguage", -1) : -1;
     if (stored < -1 || stored > 3) {

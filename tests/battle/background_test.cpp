@@ -2,7 +2,7 @@
 
 #include "battle/hud_fixture.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 TEST(BackgroundMaps, SetUpStartsDarkOnMapZero) {
@@ -112,4 +112,4 @@ TEST(BackgroundFade, TheFullBlackoutDarkensTheScreenAndClearsAfterTheFadeIn) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

@@ -5,19 +5,19 @@
 // Frames are driven by the test with a seeded random source.
 
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/battle_setup.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
-#include "economy/economy_services.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
+#include "faces/google_play_controller_face.hpp"
 #include "platform/log.hpp"
 #include "rig_parts.hpp"
+#include "scene/stand_ins.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,13 +25,16 @@
 #include <string>
 #include <vector>
 
-namespace hs::battle::test {
+namespace hs::test {
 
 using engine::SceneObject;
 using rig::RecordingSound;
 
 class FakeHero : public engine::Component, public PlayerControllerFace {
 public:
+    void SetWeapon(int i) override { weapons.push_back(i); }
+    bool IsMoving() const override { return moving; }
+    std::vector<int> weapons;
     void OnCreate() override {
         m_Hero = &scene().createObject("hero", &object());
         m_Hero->visual = "hero";
@@ -65,6 +68,10 @@ public:
         std::string text;
         bool critical, bonus, pet, offline;
     };
+    void ShowSellChest(std::uint64_t n) override { sold.push_back(n); }
+    void SetTransportIcon() override { ++transportIcons; }
+    std::vector<std::uint64_t> sold;
+    int transportIcons = 0;
     void ShowHPGauge(Vec3 b) override {
         gaugeShown = true;
         bound = b;
@@ -170,8 +177,15 @@ public:
     int openings = 0;
 };
 
+class FakePets : public engine::Component, public PetControllerFace {
+public:
+    void SetPets() override { ++setPets; }
+    int setPets = 0;
+};
+
 class FakeTabs : public engine::Component, public TabMainUIFace {
 public:
+    TabListFace* GetTabList(int) override { return nullptr; }
     void OnClickTab1() override { ++tab1; }
     void RefreshPropertyIcon() override { ++propertyRefreshes; }
     void ResetPropertyIcons() override { ++propertyResets; }
@@ -181,14 +195,14 @@ public:
     int tab1 = 0, propertyRefreshes = 0, propertyResets = 0, tabRefreshes = 0, menuHides = 0;
 };
 
-class RecordingAnalytics : public engine::Component, public GoogleIGAWorks {
+class RecordingAnalytics : public engine::Component, public GoogleIGAWorksFace {
 public:
     void AddFirstTimeActivityLog(std::string_view e) override { events.push_back("first " + std::string(e)); }
     void AddActivityLog(std::string_view e) override { events.push_back("activity " + std::string(e)); }
     std::vector<std::string> events;
 };
 
-class RecordingGameService : public engine::Component, public GameServiceGateway {
+class RecordingGameService : public engine::Component, public GooglePlayControllerFace {
 public:
     void UnlockAchievement(const std::string& id) override { calls.push_back("unlock " + id); }
     void IncreaseAchievement(const std::string& id, int n) override {
@@ -221,6 +235,7 @@ public:
         sound = &scene.createObject(names::kSound).addComponent<RecordingSound>();
         analytics = &scene.createObject(names::kAnalytics).addComponent<RecordingAnalytics>();
         hero = &scene.createObject(names::kPlayer).addComponent<FakeHero>();
+        pets = &scene.createObject(names::kPet).addComponent<FakePets>();
         background = &scene.createObject(names::kBackground).addComponent<FakeBackground>();
         hud = &scene.createObject(names::kBattleUI).addComponent<FakeHud>();
         effects = &scene.createObject(names::kEffects).addComponent<FakeEffects>();
@@ -230,6 +245,7 @@ public:
         cutScenes = &scene.createObject(names::kCutScene).addComponent<FakeCutScenes>();
         tabs = &scene.createObject(names::kMainTab).addComponent<FakeTabs>();
         AddBattleCore(scene);
+        AddStandIns(scene);
         scene.runSetUp();
         battle = scene.Find<Battle>(names::kBattle);
         monsters = scene.Find<MonsterController>(names::kMonsters);
@@ -273,6 +289,7 @@ public:
     RecordingSound* sound = nullptr;
     RecordingAnalytics* analytics = nullptr;
     FakeHero* hero = nullptr;
+    FakePets* pets = nullptr;
     FakeBackground* background = nullptr;
     FakeHud* hud = nullptr;
     FakeEffects* effects = nullptr;
@@ -286,4 +303,4 @@ public:
     RealMonsterController* lairMonsters = nullptr;
 };
 
-} // namespace hs::battle::test
+} // namespace hs::test

@@ -2,7 +2,7 @@
 
 #include "battle_fixture.hpp"
 
-namespace hs::battle::test {
+namespace hs::test {
 namespace {
 
 TEST(BattleLoop, SetUpPlacesTheFirstLineUpAndTheHero) {
@@ -432,4 +432,4 @@ TEST(BattleLoop, TheOpeningPausesTheLoop) {
 }
 
 } // namespace
-} // namespace hs::battle::test
+} // namespace hs::test

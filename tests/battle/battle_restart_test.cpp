@@ -2,7 +2,7 @@
 
 #include "battle_fixture.hpp"
 
-namespace hs::battle::test {
+namespace hs::test {
 namespace {
 
 // Fights until the current fight has dropped n chests.
@@ -307,4 +307,4 @@ TEST_F(LairVisit, TheTimerEndsTheVisitMidFightAndTheDayResumes) {
 }
 
 } // namespace
-} // namespace hs::battle::test
+} // namespace hs::test

@@ -1,12 +1,26 @@
 // Chests: flights, lying, the hop into storage, touch bonus, hurry, pools.
 
 #include "battle_fixture.hpp"
+#include "data/global_text.hpp"
 #include "engine/camera.hpp"
 
 #include <cmath>
 
-namespace hs::battle::test {
+namespace hs::test {
 namespace {
+
+// The touch-bonus text (id 9) in every language while it lives.
+class TouchBonusText {
+public:
+    explicit TouchBonusText(const std::string& format) {
+        auto& global = GlobalText::Instance();
+        global.Reset();
+        global.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
+        for (auto& locale : *global.m_TextLocale)
+            locale.m_Texts = {{DropChest::TEXT_TOUCH_BONUS, format}};
+    }
+    ~TouchBonusText() { GlobalText::Instance().Reset(); }
+};
 
 // A rig whose loop is switched off, so each test drives its own chests.
 class ChestTest : public ::testing::Test {
@@ -101,6 +115,7 @@ TEST_F(ChestTest, TouchBonusAmounts) {
 }
 
 TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
+    TouchBonusText text("Bonus {0}");
     rig.balance->data.m_lChests = 0;
     rig.advanceFor(0.3f); // let the scene settle; no chest yet
     DropChest& chest = drop(1000, true);
@@ -118,7 +133,7 @@ TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
     EXPECT_EQ(rig.sound->count(CHEST_PICK), 1);
     ASSERT_EQ(rig.hud->numbers.size(), 1u);
     EXPECT_TRUE(rig.hud->numbers[0].bonus);
-    EXPECT_NE(rig.hud->numbers[0].text.find("1000"), std::string::npos);
+    EXPECT_EQ(rig.hud->numbers[0].text, "Bonus 1000");
     EXPECT_EQ(rig.hud->numbers[0].from.z, -2.0f);
     EXPECT_NEAR(rig.hud->numbers[0].from.x, shown.x, 0.01f);
     EXPECT_NEAR(rig.hud->numbers[0].from.y, shown.y, 0.01f);
@@ -135,6 +150,15 @@ TEST_F(ChestTest, APickAddsTheBonusOnceAndSendsTheChestStraightToStorage) {
     chest.Select();
     EXPECT_EQ(rig.hud->numbers.size(), 1u);
     EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
+}
+
+TEST_F(ChestTest, WithoutItsTextTheBonusNumberShowsEmptyAsEveryMissingTextDoes) {
+    DropChest& chest = drop(1000);
+    rig.advanceFor(0.5f);
+    chest.Select();
+    EXPECT_EQ(chest.m_lBonusReward, 200u);
+    ASSERT_EQ(rig.hud->numbers.size(), 1u);
+    EXPECT_EQ(rig.hud->numbers[0].text, "");
 }
 
 TEST_F(ChestTest, TheStorageLimitHoldsUnlessADropSkillRuns) {
@@ -206,4 +230,4 @@ TEST_F(ChestTest, PoolsGrowByTheirBatchWhenEmpty) {
 }
 
 } // namespace
-} // namespace hs::battle::test
+} // namespace hs::test

@@ -5,7 +5,7 @@
 #include "engine/animator.hpp"
 #include "engine/effects.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 using PC = PlayerController;
@@ -183,4 +183,4 @@ TEST(HitEffects, PooledAndShownForHalfASecond) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 TEST(HudBalloon, NeverRepeatsALineTwiceInARow) {
@@ -52,4 +52,4 @@ TEST(HudBalloon, SwitchedOffNoBalloonAppears) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

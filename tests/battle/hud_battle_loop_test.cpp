@@ -4,8 +4,9 @@
 #include "battle/battle.hpp"
 #include "battle/battle_setup.hpp"
 #include "battle/hud_fixture.hpp"
+#include "faces/scene_names.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 // The view over the real fight loop (no texts of our own).
@@ -78,4 +79,4 @@ TEST(ViewUnderTheLoop, PetZeroAddsChestsAndShowsAPetNumber) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

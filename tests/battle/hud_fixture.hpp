@@ -5,10 +5,8 @@
 // are plain to read. Frames are driven by the test with a seeded random source.
 
 #include "battle/background.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/battle_ui_controller.hpp"
 #include "battle/effect_controller.hpp"
-#include "battle/hud_battle_link.hpp"
 #include "battle/hud_setup.hpp"
 #include "battle/pet.hpp"
 #include "battle/pet_controller.hpp"
@@ -17,11 +15,12 @@
 #include "data/script_tables.hpp"
 #include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "platform/log.hpp"
 #include "rig_parts.hpp"
+#include "scene/stand_ins.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -29,12 +28,12 @@
 #include <string>
 #include <vector>
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 
 using rig::RecordingSound;
 
 // The fight loop as the view sees it; records the pets' calls with the time they came.
-class FakeBattle : public engine::Component, public BattleLink {
+class FakeBattle : public engine::Component, public BattleFace {
 public:
     void OnUpdate(float dt) override {
         if (inAttack)
@@ -91,9 +90,10 @@ public:
     void addView() {
         balance = &rig::AddTestEconomy(scene, services);
         sound = &scene.createObject(names::kSound).addComponent<RecordingSound>();
-        speeches = &scene.createObject("TextScripts").addComponent<FakeTextScripts>();
-        mainUI = &scene.createObject("MainUI", &scene.uiRoot());
+        speeches = &scene.createObject(names::kTextScripts).addComponent<FakeTextScripts>();
+        mainUI = &scene.createObject(names::kMainUI, &scene.uiRoot());
         AddBattleView(scene);
+        AddStandIns(scene);
     }
 
     engine::HeadlessServices services;
@@ -147,4 +147,4 @@ public:
     BattleUIController* hud = nullptr;
 };
 
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

@@ -3,7 +3,7 @@
 #include "battle/hud_fixture.hpp"
 #include "engine/tween.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 using BUI = BattleUIController;
@@ -189,4 +189,4 @@ TEST(HudSellBar, BlinksWhenChestsWereSoldAndHidesWhenNone) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

@@ -4,7 +4,7 @@
 #include "battle/hud_fixture.hpp"
 #include "engine/tween.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 using BUI = BattleUIController;
@@ -124,4 +124,4 @@ TEST(HudNumbersShow, TheTowerViewDropsNumbers) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace hs::battle::test {
+namespace hs::test {
 namespace {
 
 // The fade and the flash reach every part that draws, hidden ones too, and only those.
@@ -298,4 +298,4 @@ TEST(Monster, AResetEmptiesEverySlotAndItsObjects) {
 }
 
 } // namespace
-} // namespace hs::battle::test
+} // namespace hs::test

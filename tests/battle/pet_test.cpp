@@ -4,7 +4,7 @@
 #include "engine/animator.hpp"
 #include "engine/effects.hpp"
 
-namespace hs::battle::view_test {
+namespace hs::view_test {
 namespace {
 
 constexpr float kStep = 0.25f; // exact in binary, so the 2 s marks fall on frames
@@ -119,4 +119,4 @@ TEST(Pets, FollowTheHerosAnimatorFlags) {
 }
 
 } // namespace
-} // namespace hs::battle::view_test
+} // namespace hs::view_test

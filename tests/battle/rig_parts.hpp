@@ -2,17 +2,16 @@
 // Pieces every battle test scene is made of: the real economy on the headless services and
 // a sound controller that records what it is asked to play.
 
-#include "battle/battle_services.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
-#include "economy/economy_services.hpp"
 #include "engine/component.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
+#include "faces/faces.hpp"
+#include "faces/google_play_controller_face.hpp"
 
 #include <vector>
 
-namespace hs::battle::rig {
+namespace hs::rig {
 
 // The real economy under "BalanceController", on the services' in-memory store, manual clock
 // and seeded random source, with fixed store keys.
@@ -26,7 +25,7 @@ inline BalanceController& AddTestEconomy(engine::Scene& scene, engine::HeadlessS
 }
 
 // "SoundController" that keeps the sounds and the event music it was asked to play.
-class RecordingSound : public engine::Component, public ::hs::SoundController {
+class RecordingSound : public engine::Component, public SoundControllerFace {
 public:
     void PlaySound(SOUND e) override { played.push_back(e); }
     void PlayEventBGM(SOUND e) override { bgm.push_back(e); }
@@ -41,4 +40,4 @@ public:
     std::vector<SOUND> bgm;
 };
 
-} // namespace hs::battle::rig
+} // namespace hs::rig

@@ -6,8 +6,8 @@
 #include "data/script_tool.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
-#include "economy/economy_services.hpp"
+#include "faces/faces.hpp"
+#include "faces/google_play_controller_face.hpp"
 #include "platform/clock.hpp"
 #include "platform/memory_prefs_store.hpp"
 #include "platform/random.hpp"
@@ -19,62 +19,82 @@
 
 namespace hs::economy_test {
 
-struct FakePlayer : PlayerController {
+struct FakePlayer : PlayerControllerFace {
     void SetWeapon(int i) override { weapons.push_back(i); }
     bool IsMoving() const override { return moving; }
+    void SetMoving(bool b) override { moving = b; }
+    void SetWaiting(bool) override {}
+    void ResetAnimator() override {}
+    engine::SceneObject* GetPlayerObject() override { return nullptr; }
     std::vector<int> weapons;
     bool moving = false;
 };
 
-struct FakePets : PetController {
+struct FakePets : PetControllerFace {
     void SetPets() override { ++setPets; }
     int setPets = 0;
 };
 
-struct FakeBattleUI : BattleUIController {
+struct FakeBattleUI : BattleUIControllerFace {
     void ShowSellChest(std::uint64_t n) override { sold.push_back(n); }
     void SetTransportIcon() override { ++transportIcons; }
+    void ShowHPGauge(platform::Vec3) override {}
+    void SetHPGauge(float) override {}
+    void HideHPGauge() override {}
+    void ShowDamage(std::int64_t, bool, bool) override {}
+    void ShowDamage(platform::Vec3, platform::Vec3, const std::string&, bool, bool, bool, bool) override {}
+    void ShowSpeechBalloon() override {}
+    void HideSpeechBalloon() override {}
+    void UpdateSkillIcon() override {}
+    void ShowBlackDragonsLairLabels(bool) override {}
+    void HideOfflineReward() override {}
     std::vector<std::uint64_t> sold;
     int transportIcons = 0;
 };
 
-struct FakeSound : SoundController {
+struct FakeSound : SoundControllerFace {
     void PlaySound(SOUND e) override { calls.push_back("play " + std::to_string(e)); }
     void PlayEventBGM(SOUND e) override { calls.push_back("bgm " + std::to_string(e)); }
     void StopSound(SOUND e) override { calls.push_back("stop " + std::to_string(e)); }
     std::vector<std::string> calls;
 };
 
-struct FakeAnalytics : GoogleIGAWorks {
+struct FakeAnalytics : GoogleIGAWorksFace {
     void AddFirstTimeActivityLog(std::string_view e) override { events.push_back("first:" + std::string(e)); }
     void AddActivityLog(std::string_view e) override { events.push_back("activity:" + std::string(e)); }
     std::vector<std::string> events;
 };
 
-struct FakeConnection : Connection {
+struct FakeConnection : ConnectionFace {
     bool IsConnected() const override { return connected; }
     bool connected = true;
 };
 
-struct FakeConfiguration : Configuration {
+struct FakeConfiguration : ConfigurationFace {
     void ScreenSaverOff() override { ++screenSaverOff; }
     int screenSaverOff = 0;
 };
 
-struct FakeTabList : TabList {
+struct FakeTabList : TabListFace {
     bool IsInitialized() const override { return initialized; }
     void RefreshList(bool bCheckCostOnly) override { refreshes.push_back(bCheckCostOnly); }
     bool initialized = true;
     std::vector<bool> refreshes;
 };
 
-struct FakeTabMainUI : TabMainUI {
-    TabList* GetTabList(int i) override { return i == POTION_TAB ? &potion : nullptr; }
+struct FakeTabMainUI : TabMainUIFace {
+    TabListFace* GetTabList(int i) override { return i == POTION_TAB ? &potion : nullptr; }
+    void OnClickTab1() override {}
+    void RefreshPropertyIcon() override {}
+    void ResetPropertyIcons() override {}
+    void RefreshCurrentTab() override {}
+    void HideMenuPanel() override {}
+    engine::Camera* GetMainCamera() override { return nullptr; }
     FakeTabList potion;
 };
 
 // Records what reaches the game service, by the identifiers of the name table.
-struct FakeGateway : GameServiceGateway {
+struct FakeGateway : GooglePlayControllerFace {
     void UnlockAchievement(const std::string& id) override { unlocked.push_back(id); }
     void IncreaseAchievement(const std::string& id, int) override { stepped.push_back(id); }
     void ReportRanking(const std::string& board, std::int64_t score) override {

@@ -7,8 +7,8 @@
 #include "data/script_tool.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
-#include "economy/collaborators.hpp"
-#include "economy/economy_services.hpp"
+#include "faces/faces.hpp"
+#include "faces/google_play_controller_face.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_prefs_store.hpp"
@@ -23,7 +23,7 @@ namespace hs::test {
 
 // Keeps every call as a line: "unlock <id>", "step <id> <n>", "rank <board> <score>",
 // "show <board>".
-class RecordingGameService : public GameServiceGateway {
+class RecordingGameService : public GooglePlayControllerFace {
 public:
     void UnlockAchievement(const std::string& id) override { calls.push_back("unlock " + id); }
     void IncreaseAchievement(const std::string& id, int steps) override {
@@ -45,26 +45,26 @@ inline std::vector<std::string> unlockLines(std::initializer_list<AchievementCon
     return lines;
 }
 
-class FakeConnection : public Connection {
+class FakeConnection : public ConnectionFace {
 public:
     bool IsConnected() const override { return connected; }
     bool connected = false;
 };
 
-class FakeConfiguration : public Configuration {
+class FakeConfiguration : public ConfigurationFace {
 public:
     void ScreenSaverOff() override { ++screenSaverOffCalls; }
     int screenSaverOffCalls = 0;
 };
 
-class RecordingAnalytics : public GoogleIGAWorks {
+class RecordingAnalytics : public GoogleIGAWorksFace {
 public:
     void AddFirstTimeActivityLog(std::string_view e) override { events.push_back("first " + std::string(e)); }
     void AddActivityLog(std::string_view e) override { events.push_back("activity " + std::string(e)); }
     std::vector<std::string> events;
 };
 
-class FakeTabList : public TabList {
+class FakeTabList : public TabListFace {
 public:
     bool IsInitialized() const override { return initialized; }
     void RefreshList(bool) override { ++refreshes; }
@@ -72,9 +72,15 @@ public:
     int refreshes = 0;
 };
 
-class FakeMainTab : public TabMainUI {
+class FakeMainTab : public TabMainUIFace {
 public:
-    TabList* GetTabList(int iTabIndex) override { return iTabIndex == POTION_TAB ? &potions : nullptr; }
+    TabListFace* GetTabList(int iTabIndex) override { return iTabIndex == POTION_TAB ? &potions : nullptr; }
+    void OnClickTab1() override {}
+    void RefreshPropertyIcon() override {}
+    void ResetPropertyIcons() override {}
+    void RefreshCurrentTab() override {}
+    void HideMenuPanel() override {}
+    engine::Camera* GetMainCamera() override { return nullptr; }
     FakeTabList potions;
 };
 

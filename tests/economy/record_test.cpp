@@ -2,7 +2,9 @@
 
 #include "balance_fixture.hpp"
 #include "engine/scene.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/settings.hpp"
+#include "scene/stand_ins.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,24 +111,28 @@ TEST_F(Record, StartTakesTheFirstClockReadingOnlyWhenConnected) {
     EXPECT_TRUE(gateway.hasUnlocked("achievement_got_a_scroll")); // the start-up pass ran
 }
 
-// A connection as a scene component, found by its object name.
-struct SceneConnection : engine::Component, Connection {
-    bool IsConnected() const override { return true; }
-};
+// The hero, pets and HUD fakes as scene components, found by their object names.
+struct ScenePlayer : engine::Component, FakePlayer {};
+struct ScenePets : engine::Component, FakePets {};
+struct SceneBattleUI : engine::Component, FakeBattleUI {};
 
 TEST(BalanceInScene, FindsCollaboratorsByNameAndRegistersTheConsole) {
     ScriptTool::ResetForTesting();
     engine::HeadlessServices host;
     engine::Scene scene(host.services());
     platform::MemoryPrefsStore store;
-    auto& connection = scene.createObject("Connection").addComponent<SceneConnection>();
-    auto& bc = scene.createObject("BalanceController")
+    auto& bc = scene.createObject(names::kBalance)
                    .addComponent<BalanceController>(
                        BalanceServices{&store, &host.clock, &host.random, testStoreKeys()});
+    auto& player = scene.createObject(names::kPlayer).addComponent<ScenePlayer>();
+    scene.createObject(names::kPet).addComponent<ScenePets>();
+    scene.createObject(names::kBattleUI).addComponent<SceneBattleUI>();
+    AddStandIns(scene);
     scene.runSetUp();
 
-    EXPECT_EQ(bc.m_Connection, &connection);
-    EXPECT_EQ(bc.m_SoundController, nullptr);
+    EXPECT_EQ(bc.m_PlayerController, &player);
+    EXPECT_EQ(bc.m_Connection, scene.Find<ConnectionFace>(names::kConnection));
+    EXPECT_NE(bc.m_SoundController, nullptr);
     EXPECT_EQ(bc.data.m_iWeaponLevel, 1);
 
     auto& console = scene.console();
@@ -142,6 +148,23 @@ TEST(BalanceInScene, FindsCollaboratorsByNameAndRegistersTheConsole) {
 
     scene.Frame(1.5f);
     EXPECT_TRUE(bc.m_bMoneyChanged);
+    ScriptTool::ResetForTesting();
+}
+
+TEST(BalanceInScene, AMissingControllerIsASetUpErrorNamingIt) {
+    ScriptTool::ResetForTesting();
+    engine::HeadlessServices host;
+    engine::Scene scene(host.services(), 1, "economy-alone");
+    platform::MemoryPrefsStore store;
+    scene.createObject(names::kBalance)
+        .addComponent<BalanceController>(BalanceServices{&store, &host.clock, &host.random, testStoreKeys()});
+    AddStandIns(scene);
+    try {
+        scene.runSetUp();
+        FAIL() << "the economy started without a hero";
+    } catch (const engine::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"PlayerController\""), std::string::npos) << e.what();
+    }
     ScriptTool::ResetForTesting();
 }
 

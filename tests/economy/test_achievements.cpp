@@ -132,7 +132,7 @@ TEST(AchievementSettings, ShippedSettingsHoldFortyTwoDistinctAndroidIds) {
 
 TEST(AchievementGateway, IsLookedUpAgainWhileMissing) {
     RecordingGameService service;
-    GameServiceGateway* available = nullptr;
+    GooglePlayControllerFace* available = nullptr;
     AchievementController controller;
     controller.SetGooglePlayControllerFinder([&] { return available; });
     controller.Start();

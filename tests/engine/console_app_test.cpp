@@ -1,4 +1,5 @@
 #include "scene/console_app.hpp"
+#include "support/game_settings.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -17,6 +18,7 @@ protected:
         hooks.services = [this](const ConsoleAppOptions& o) {
             seenSeed = o.seed;
             headless.random.seed(o.seed);
+            headless.settings = test::gameSettings();
             return headless.services();
         };
         return runConsoleApp(args, in, out, err, hooks);

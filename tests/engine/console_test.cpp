@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace hs::engine {
 namespace {
@@ -123,7 +124,8 @@ TEST_F(ConsoleTest, ErrorsNameTheLineAndWhatWasWrong) {
         int code;
         const char* message;
     } cases[] = {
-        {"echo ok\nbogus 1\n", 2, "line 2: unknown command 'bogus'"},
+        {"echo ok\nbogus 1\n", 2, "line 2: unknown command 'bogus' (help lists the commands)"},
+        {"Frames 1\n", 2, "line 1: unknown command 'Frames'"},
         {"get Sample.m_nope\n", 2, "line 1: unknown field 'Sample.m_nope'"},
         {"set Sample.m_iLevel abc\n", 2, "'abc' is not a valid int32 value"},
         {"set Sample.m_iLevel 99999999999\n", 2, "is not a valid int32 value"},
@@ -175,6 +177,77 @@ TEST_F(ConsoleTest, ErrorsNameTheLineAndWhatWasWrong) {
         // Messages quote what was wrong, not a whole runaway line.
         EXPECT_LT(err.str().size(), 300u) << shortScript;
     }
+}
+
+// The count is checked before a command does anything: a click with a stray word must not
+// click, a set with two values must not set.
+TEST_F(ConsoleTest, EveryCommandChecksHowManyWordsFollowIt) {
+    const struct {
+        const char* line;
+        const char* usage;
+    } cases[] = {
+        {"frames", "frames N [DT]"},
+        {"frames 1 0.5 2", "frames N [DT]"},
+        {"advance", "advance SECONDS [FPS]"},
+        {"advance 1 60 2", "advance SECONDS [FPS]"},
+        {"tap 1", "tap [X Y]"},
+        {"tap 1 2 3", "tap [X Y]"},
+        {"click", "click NAME"},
+        {"click btnGo btnGo", "click NAME"},
+        {"press", "press NAME"},
+        {"release btnGo x", "release NAME"},
+        {"key", "key back"},
+        {"key back back", "key back"},
+        {"get", "get PATH"},
+        {"get Sample.m_iLevel x", "get PATH"},
+        {"set Sample.m_iLevel", "set PATH VALUE"},
+        {"set Sample.m_iLevel 5 6", "set PATH VALUE"},
+        {"call", "call OBJECT.METHOD [ARGS...]"},
+        {"expect Sample.m_iLevel ==", "expect PATH OP VALUE"},
+        {"expect Sample.m_iLevel == 3 4", "expect PATH OP VALUE"},
+        {"dump Sample Sample", "dump [OBJECT]"},
+        {"screenshot", "screenshot FILE"},
+        {"screenshot a.png b.png", "screenshot FILE"},
+        {"help frames tap", "help [NAME]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(std::string(c.line) + "\n"), Console::kBadCommand);
+        EXPECT_EQ(err.str(), "line 1: usage: " + std::string(c.usage) + "\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(run("expect engine.frame == 0\nexpect Sample.m_iLevel == 3\n"), Console::kOk) << err.str();
+    }
+}
+
+TEST_F(ConsoleTest, HelpListsEveryCommandAndShowsOneByName) {
+    ASSERT_EQ(run("help\n"), Console::kOk) << err.str();
+    const std::string list = out.str();
+    std::vector<std::string> names;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find(' '));
+        names.push_back(name);
+        // Each entry alone reads as it does in the list, usage and description.
+        EXPECT_EQ(run("help " + name + "\n"), Console::kOk) << err.str();
+        EXPECT_EQ(out.str(), line + "\n");
+        const auto gap = line.find("  ");
+        ASSERT_NE(gap, std::string::npos) << line;
+        EXPECT_NE(line.find_first_not_of(' ', gap), std::string::npos) << line;
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"frames", "advance", "tap", "click", "press", "release", "key", "get",
+                                        "set", "call", "expect", "dump", "screenshot", "echo", "help"}));
+    EXPECT_NE(list.find("\ncall OBJECT.METHOD [ARGS...]  "), std::string::npos) << list;
+
+    EXPECT_EQ(run("help nosuch\n"), Console::kBadCommand);
+    EXPECT_EQ(err.str(), "line 1: help: unknown command 'nosuch' (help alone lists them all)\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+// A quoted command word is split like any other line; echo then prints its words.
+TEST_F(ConsoleTest, QuotedEchoPrintsItsWords) {
+    EXPECT_EQ(run("\"echo\" two   \"quoted words\"\n"), Console::kOk) << err.str();
+    EXPECT_EQ(out.str(), "two quoted words\n");
 }
 
 // Scripts as editors write them: a byte order mark, CR LF line ends, blank lines, and

@@ -1,8 +1,10 @@
 #include "engine/camera.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/scene_names.hpp"
 #include "scene/scenes.hpp"
 #include "scene/start_up.hpp"
 #include "scene/title_controller.hpp"
+#include "support/game_settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,7 @@ TEST(TitleLanguageTest, StoredChoiceWinsOtherwiseTheDevice) {
 class TitleSceneTest : public ::testing::Test {
 protected:
     TitleSceneTest() {
-        headless.settings = platform::Settings::parse("title.notice = (c) Hoardspire makers\n"
-                                                      "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
-                                                      "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
-                                                      "store.key.5 = eeeeeeee\n");
+        headless.settings = test::gameSettings("title.notice = (c) Hoardspire makers\n");
         headless.appVersion = "1.2.3";
     }
     engine::HeadlessServices headless;
@@ -69,7 +68,7 @@ TEST_F(TitleSceneTest, ShowsTheLanguagesPictureThenLoadsTheGameAfterHalfASecond)
 
 TEST_F(TitleSceneTest, KeysAlreadyInstalledAreKept) {
     headless.prefs.SetKeys({"k"});
-    installPrefsKeys(headless.services());
+    installGameKeys(headless.services());
     EXPECT_EQ(headless.prefs.keys(), std::vector<std::string>{"k"});
 }
 
@@ -81,6 +80,7 @@ namespace {
 
 TEST(GameSceneTest, HasTheMainFrameAndTheModelGraphs) {
     engine::HeadlessServices headless;
+    headless.settings = test::gameSettings();
     engine::SceneManager manager(headless.services());
     registerScenes(manager, {});
     manager.loadNow(GAME_SCENE);
@@ -89,14 +89,14 @@ TEST(GameSceneTest, HasTheMainFrameAndTheModelGraphs) {
     const char* on[] = {"GUI_button_sell",      "GUI_button_weapon_on", "GUI_button_gold",
                         "GUI_button_goldtower", "GUI_button_potion",    "GUI_button_stone"};
     for (int i = 0; i < 6; ++i) {
-        auto* b = s.Find<engine::Button>(scene_names::tabButtonName(i));
+        auto* b = s.Find<engine::Button>(names::tabButtonName(i));
         ASSERT_NE(b, nullptr) << i;
         EXPECT_EQ(b->normalSprite, on[i]);
     }
-    EXPECT_NE(s.Find<engine::TapArea>(scene_names::kBattleView), nullptr);
-    EXPECT_FALSE(s.findObject(scene_names::kTowerUI)->activeSelf());
-    EXPECT_TRUE(s.Find<engine::Camera>(scene_names::kMainCamera)->enabled());
-    EXPECT_FALSE(s.Find<engine::Camera>(scene_names::kTowerCamera)->enabled());
+    EXPECT_NE(s.Find<engine::TapArea>(names::kBattleView), nullptr);
+    EXPECT_FALSE(s.findObject(names::kTowerUI)->activeSelf());
+    EXPECT_TRUE(s.Find<engine::Camera>(names::kMainCamera)->enabled());
+    EXPECT_FALSE(s.Find<engine::Camera>(names::kTowerCamera)->enabled());
     for (const char* kind : {"hero", "monster", "pet", "diver"})
         EXPECT_NO_THROW(s.animatorGraph(kind)) << kind;
     EXPECT_TRUE(s.console().hasField("data.m_lMoney"));

@@ -2,13 +2,13 @@
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "battle/battle.hpp"
-#include "battle/battle_services.hpp"
 #include "battle/player_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
+#include "faces/faces.hpp"
 #include "scene/game_frame.hpp"
 #include "scene/scenes.hpp"
 #include "sdl_test_env.hpp"
@@ -178,9 +178,9 @@ TEST_F(RenderTest, EveryPictureTheBattleShowsExists) {
     SceneRig rig(m_assets);
     rig.manager().loadNow(GAME_SCENE);
     engine::Scene& scene = *rig.manager().currentScene();
-    auto* balance = scene.Find<BalanceController>(battle::names::kBalance);
-    auto* battle = scene.Find<battle::Battle>(battle::names::kBattle);
-    auto* player = scene.Find<battle::PlayerController>(battle::names::kPlayer);
+    auto* balance = scene.Find<BalanceController>(names::kBalance);
+    auto* battle = scene.Find<Battle>(names::kBattle);
+    auto* player = scene.Find<PlayerController>(names::kPlayer);
     ASSERT_TRUE(balance && battle && player);
     balance->data.m_iStones = 100000;
     for (int pet = 0; pet < 3; ++pet)

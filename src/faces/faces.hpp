@@ -1,0 +1,21 @@
+#pragma once
+// Every face, for the files that reach many controllers of other layers.
+
+#include "faces/ads_controller_face.hpp"
+#include "faces/background_face.hpp"
+#include "faces/battle_face.hpp"
+#include "faces/battle_ui_controller_face.hpp"
+#include "faces/configuration_face.hpp"
+#include "faces/connection_face.hpp"
+#include "faces/cut_scene_controller_face.hpp"
+#include "faces/effect_controller_face.hpp"
+#include "faces/game_enums.hpp"
+#include "faces/google_igaworks_face.hpp"
+#include "faces/google_play_controller_face.hpp"
+#include "faces/hoardspire_controller_face.hpp"
+#include "faces/pet_controller_face.hpp"
+#include "faces/player_controller_face.hpp"
+#include "faces/popup_controller_face.hpp"
+#include "faces/scene_names.hpp"
+#include "faces/sound_controller_face.hpp"
+#include "faces/tab_main_ui_face.hpp"

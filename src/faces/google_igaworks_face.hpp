@@ -1,0 +1,15 @@
+#pragma once
+// GoogleIGAWorksFace ("GoogleIGAWorks"): the analytics wrapper.
+
+#include <string_view>
+
+namespace hs {
+
+class GoogleIGAWorksFace {
+public:
+    virtual ~GoogleIGAWorksFace() = default;
+    virtual void AddFirstTimeActivityLog(std::string_view userActivity) = 0;
+    virtual void AddActivityLog(std::string_view inAppActivity) = 0;
+};
+
+} // namespace hs

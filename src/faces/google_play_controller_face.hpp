@@ -1,0 +1,20 @@
+#pragma once
+// GooglePlayControllerFace ("GooglePlayController"): the game-service gateway's achievement
+// and leaderboard side. Every call is dropped by the gateway while the player is signed out;
+// nothing comes back to the caller.
+
+#include <cstdint>
+#include <string>
+
+namespace hs {
+
+class GooglePlayControllerFace {
+public:
+    virtual ~GooglePlayControllerFace() = default;
+    virtual void UnlockAchievement(const std::string& achievementId) = 0;
+    virtual void IncreaseAchievement(const std::string& achievementId, int iSteps) = 0;
+    virtual void ReportRanking(const std::string& board, std::int64_t score) = 0;
+    virtual void ShowRanking(const std::string& board) = 0;
+};
+
+} // namespace hs

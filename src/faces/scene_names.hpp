@@ -1,0 +1,76 @@
+#pragma once
+// The one list of the scene object names that code looks up or makes. Layout files name
+// the rest of a screen's objects; code that reaches one of those names it here first.
+
+#include <string>
+
+namespace hs::names {
+
+// ---- controllers ----
+inline constexpr const char* kBalance = "BalanceController";
+inline constexpr const char* kTextScripts = "TextScripts";
+inline constexpr const char* kAchievements = "AchievementController";
+inline constexpr const char* kGooglePlay = "GooglePlayController";
+inline constexpr const char* kBattle = "BattleController";
+inline constexpr const char* kPlayer = "PlayerController";
+inline constexpr const char* kPet = "PetController";
+inline constexpr const char* kMonsters = "MonsterController";
+inline constexpr const char* kRealMonsters = "RealMonsterController";
+inline constexpr const char* kBackground = "BGController";
+inline constexpr const char* kBattleUI = "UIBattleController";
+inline constexpr const char* kEffects = "EffectController";
+inline constexpr const char* kMainTab = "UIMainTabController";
+inline constexpr const char* kHoardspire = "HoardspireController";
+inline constexpr const char* kCutScene = "CutSceneController";
+inline constexpr const char* kPopup = "PopupController";
+inline constexpr const char* kAds = "AdsController";
+inline constexpr const char* kSound = "SoundController";
+inline constexpr const char* kAnalytics = "GoogleIGAWorks";
+inline constexpr const char* kConnection = "Connection";
+inline constexpr const char* kConfiguration = "Configuration";
+inline constexpr const char* kTitle = "TitleController";
+inline constexpr const char* kUiLocalization = "UILocalization";
+
+// ---- the title ----
+inline constexpr const char* kTitleTexture = "TitleTexture";
+inline constexpr const char* kNotice = "lblNotice";
+
+// ---- the main frame ----
+inline constexpr const char* kMainUI = "MainUI";
+inline constexpr const char* kTowerUI = "TowerUI";
+inline constexpr const char* kMoneyInfoAnchor = "MoneyInfoAnchor";
+inline constexpr const char* kMoneyInfo = "MoneyInfoUI";
+inline constexpr const char* kTabBar = "TabBar";
+inline constexpr const char* kTabContents = "TabContents";
+inline constexpr const char* kBattleView = "BattleView";
+inline constexpr const char* kTowerView = "TowerView";
+inline constexpr const char* kMainCamera = "MainCamera";
+inline constexpr const char* kTowerCamera = "TowerCamera";
+inline constexpr const char* kBattleBackdrop = "BattleBackdrop";
+inline constexpr const char* kMenuButton = "btnMenu";
+inline constexpr const char* kVersion = "lblVersion";
+// The money strip's labels.
+inline constexpr const char* kMoneyLabel = "lblMoney";
+inline constexpr const char* kChestsLabel = "lblChests";
+inline constexpr const char* kStonesLabel = "lblStones";
+inline constexpr const char* kScrollsLabel = "lblScrolls";
+// The tab buttons are "btnTab0" ... "btnTab5".
+inline std::string tabButtonName(int tab) {
+    return "btnTab" + std::to_string(tab);
+}
+
+// ---- the battle's view ----
+inline constexpr const char* kHero = "Player";
+inline constexpr const char* kHud = "BattleHUD";
+inline constexpr const char* kHPGauge = "HPGauge";
+inline constexpr const char* kSpeechBalloon = "SpeechBalloon";
+inline constexpr const char* kOfflineReward = "btnOfflineReward";
+inline constexpr const char* kGoldChestButton = "btnGoldBoxOpen";
+inline constexpr const char* kFade = "sprFade";
+inline constexpr const char* kFadeFull = "sprFadeFull";
+inline constexpr const char* kFadeFullPanel = "FadeFullPanel";
+// Children of the line-up controllers that hold the monsters.
+inline constexpr const char* kMonsterSlot = "Monster";
+inline constexpr const char* kRealMonsterSlot = "RealMonster";
+
+} // namespace hs::names

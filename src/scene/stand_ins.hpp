@@ -1,0 +1,99 @@
+#pragma once
+// What stands in for the controllers the game does not build yet, and do-nothing versions
+// of its optional collaborators. Only the composition root (and the test rigs, through the
+// same function) registers them; every consumer requires its collaborators by name.
+
+#include "engine/component.hpp"
+#include "faces/faces.hpp"
+
+#include <string>
+#include <vector>
+
+namespace hs {
+
+namespace engine {
+class Scene;
+class Camera;
+} // namespace engine
+
+// Logs every popup and keeps it, so a headless run and a test can see what was asked.
+class StandInPopupController : public engine::Component, public PopupControllerFace {
+public:
+    void ShowPopup(POPUP eType, int iParam1, const std::string& strMessage) override;
+    struct Shown {
+        POPUP eType;
+        int iParam1;
+        std::string strMessage;
+    };
+    std::vector<Shown> m_Shown;
+};
+
+// No ad network: never a video ready.
+class StandInAdsController : public engine::Component, public AdsControllerFace {
+public:
+    bool IsCorvaneAdsReady() override { return false; }
+};
+
+// Counts the tower resets a game reset asks for.
+class StandInHoardspireController : public engine::Component, public HoardspireControllerFace {
+public:
+    void ResetGame() override { ++m_iResets; }
+    int m_iResets = 0;
+};
+
+// Without cut scenes the opening is over as soon as it is asked for, so the battle never
+// waits for one that nobody would end.
+class StandInCutSceneController : public engine::Component, public CutSceneControllerFace {
+public:
+    void OnStart() override;
+    void ShowOpening() override;
+    int m_iOpenings = 0;
+};
+
+// Without a tab bar the battle view is the main view, there are no lists to refresh and the
+// chests use "MainCamera".
+class StandInTabMainUI : public engine::Component, public TabMainUIFace {
+public:
+    TabListFace* GetTabList(int) override { return nullptr; }
+    void OnClickTab1() override;
+    void RefreshPropertyIcon() override {}
+    void ResetPropertyIcons() override {}
+    void RefreshCurrentTab() override {}
+    void HideMenuPanel() override {}
+    engine::Camera* GetMainCamera() override;
+};
+
+// Plays nothing: the game has no sound controller yet.
+class QuietSoundController : public engine::Component, public SoundControllerFace {
+public:
+    void PlaySound(SOUND) override {}
+    void PlayEventBGM(SOUND) override {}
+    void StopSound(SOUND) override {}
+};
+
+// Sends no analytics.
+class QuietAnalytics : public engine::Component, public GoogleIGAWorksFace {
+public:
+    void AddFirstTimeActivityLog(std::string_view) override {}
+    void AddActivityLog(std::string_view) override {}
+};
+
+// Until the device's connection state is watched, the game plays as it does without a
+// network: the play clock takes no start tick and no away time is credited.
+class NoConnection : public engine::Component, public ConnectionFace {
+public:
+    bool IsConnected() const override { return false; }
+};
+
+// Leaves the screen's brightness alone.
+class FixedConfiguration : public engine::Component, public ConfigurationFace {
+public:
+    void ScreenSaverOff() override {}
+};
+
+// Registers, under its real name, a stand-in for every one of the controllers above that
+// the scene does not have yet, and the achievement controller when it is missing. Call it
+// after the scene's own objects are made and before its set-up runs.
+void AddStandIns(engine::Scene& scene);
+
+} // namespace hs
