@@ -5,6 +5,7 @@
 #include "battle/battle_setup.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/hud_setup.hpp"
+#include "bench_layouts.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "faces/scene_names.hpp"
@@ -12,6 +13,7 @@
 #include "scene/stand_ins.hpp"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,16 +24,19 @@ using namespace hs;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game scene's battle: the economy on an in-memory store, the hero, HUD, background
-// and effects, the battle core, and the stand-ins the game scene registers.
+// and effects under the main UI, the battle core, and the stand-ins the game scene registers.
 struct BattleScene {
     explicit BattleScene(std::uint64_t seed) : services(seed), scene(services.services(), 1, "bench") {
         platform::log::setMinLevel(platform::LogLevel::Error);
+        if (!bench::addGameLayouts(services.assets))
+            std::exit(1);
         BalanceServices economy;
         economy.store = &services.prefs;
         economy.clock = &services.clock;
         economy.random = &services.random;
         economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
         balance = &scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
+        scene.createObject(names::kMainUI, &scene.uiRoot());
         AddBattleView(scene);
         AddBattleCore(scene);
         AddStandIns(scene);

@@ -1,6 +1,7 @@
 // One frame of the game scene at rest, headless: the engine's passes plus every controller
 // the scene has today.
 
+#include "bench_layouts.hpp"
 #include "engine/scene_manager.hpp"
 #include "platform/log.hpp"
 #include "scene/scenes.hpp"
@@ -19,6 +20,11 @@ void BM_GameSceneFrameAtRest(benchmark::State& state) {
     hs::platform::LogSink* previous = hs::platform::log::setSink(&quiet);
     {
         hs::engine::HeadlessServices headless(7);
+        if (!hs::bench::addGameLayouts(headless.assets, &headless.settings)) {
+            state.SkipWithError("no layouts");
+            hs::platform::log::setSink(previous);
+            return;
+        }
         hs::engine::SceneManager manager(headless.services());
         hs::registerScenes(manager, {});
         manager.loadNow(hs::GAME_SCENE);

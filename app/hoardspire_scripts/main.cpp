@@ -1,14 +1,17 @@
 // hoardspire-scripts: the modders' tool for the game's script files. It encrypts plain
 // sources into the runtime form, decrypts them back, checks a whole set the way the game
-// reads it, and prints the tokens of one plain file.
+// reads it, and prints the tokens of one plain file. It also checks a screen's layout file
+// and prints its object tree, so a designer can look at a screen without a window.
 
 #include "backends/desktop/file_text_assets.hpp"
 #include "data/script_check.hpp"
 #include "data/script_tables.hpp"
 #include "data/script_tool.hpp"
 #include "data/text_parser.hpp"
+#include "engine/layout.hpp"
 #include "platform/settings.hpp"
 #include "platform/utf.hpp"
+#include "scene/layout_types.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -46,6 +49,10 @@ Commands:
                             records read, short files, tokens of the wrong kind, bad
                             numbers, missing or duplicated text ids (exit 1 if any)
   tokens FILE               print the tokens of a plain script file, one per line
+  layout FILE               check a layout file (assets/layouts/*.xml) the way the game
+                            reads it and print its object tree: objects with their visual
+                            and place, components with their properties and wires (exit 1
+                            naming the line of the first problem)
 
 FILE defaults to standard input ("-" as well); output goes to standard output unless
 -o OUT is given (OUT must not be the input file).
@@ -295,6 +302,21 @@ int runTokens(const Options& o) {
     return kExitOk;
 }
 
+int runLayout(const Options& o) {
+    if (o.key || o.settings || o.output || o.plain)
+        throw UsageError("layout takes only FILE");
+    if (o.positional.size() != 1)
+        throw UsageError("layout needs exactly one FILE");
+    const std::string& file = o.positional[0];
+    const std::string text = readInput(file);
+    // Objects the layout puts under, or aims wires at, from other screens are only known
+    // to a running scene; the listing shows them by name.
+    const hs::engine::LayoutDocument layout =
+        hs::engine::parseLayout(text, file == "-" ? "standard input" : file, hs::gameLayoutTypes());
+    std::cout << hs::engine::listLayout(layout);
+    return kExitOk;
+}
+
 int runCheck(const Options& o, const char* argv0) {
     if (o.output)
         throw UsageError("check writes no file");
@@ -362,6 +384,8 @@ int main(int argc, char** argv) {
             return runTokens(o);
         if (o.command == "check")
             return runCheck(o, argv0);
+        if (o.command == "layout")
+            return runLayout(o);
         throw UsageError("unknown command \"" + o.command + "\"");
     } catch (const UsageError& e) {
         std::cerr << "hoardspire-scripts: " << e.what() << "\n\n" << kUsage;

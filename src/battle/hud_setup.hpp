@@ -19,9 +19,13 @@ inline constexpr int WEAPON_MODELS = 85;
 // the floating numbers, and the "hero" and "pet" animator graphs.
 void AddBattleViewTemplates(engine::Scene& scene);
 
-// Every object of the battle's view. The HUD goes under "MainUI" (or the UI root when the
-// scene has none) and reuses the money strip's labels "lblChests", "lblMoney", "lblStones"
-// and "lblScrolls" when the scene has them.
+// The view's layout file: the blackouts, the hero's model, the view's controllers and the HUD.
+inline constexpr const char* kBattleHudLayout = "layouts/battle_hud.xml";
+
+// The templates, then every object of the battle's view from its layout. The HUD goes under
+// "MainUI", which the scene must have, and uses the money strip's labels "lblChests",
+// "lblMoney", "lblStones" and "lblScrolls" when the scene has them (labels of its own in
+// their place otherwise).
 void AddBattleView(engine::Scene& scene);
 
 } // namespace hs

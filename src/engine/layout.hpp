@@ -58,8 +58,9 @@
 // LISTING (listLayout): the tree as indented text, for checking a screen without a window.
 // One line per object ("name attr=value ..."), under it one line per component
 // ("+ Type property=value ...", values that differ from a new component's) and one per wire
-// ("m_Fade -> sprFade (Sprite)"), then the child objects. The listing of a file and the
-// listing of the tree loaded from it are the same text.
+// ("m_Fade -> sprFade (Sprite)"), then the child objects; the objects an <under> places
+// are listed under its "under NAME" line. The listing of a file and the listing of the tree
+// loaded from it are the same text (objects the scene had for reuse elements aside).
 
 #include "engine/layout_registry.hpp"
 
@@ -154,6 +155,13 @@ struct LayoutInstance {
     SceneObject* find(std::string_view name) const;
     // As find; a name the layout does not have is an error naming the file.
     SceneObject& get(std::string_view name) const;
+    // The T on the layout's object of that name; a missing one is an error naming the file.
+    template <class T> T& component(std::string_view name) const {
+        if (T* t = get(name).getComponent<T>())
+            return *t;
+        throw LayoutError(file, 0,
+                          "object \"" + std::string(name) + "\" lacks the component the game needs of it");
+    }
     // "FILE:LINE: OBJECT: ..." for every button handler of the layout whose console operation
     // the scene does not have (now: call it after the scene's set-up).
     std::vector<std::string> missingHandlers(const LayoutRegistry& registry) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace hs::engine {
 
@@ -151,16 +152,20 @@ ListedComponent fromDocument(const LayoutDocument::Component& c) {
     return out;
 }
 
-ListedObject fromDocument(const LayoutDocument::Object& o, int parentLayer) {
+// Layers of the file's objects by name, for the objects an <under> puts below one of them.
+using Layers = std::map<std::string, int, std::less<>>;
+
+ListedObject fromDocument(const LayoutDocument::Object& o, int parentLayer, Layers& layers) {
     ListedObject out;
     out.name = o.name;
     const int layer = o.layer.value_or(parentLayer);
+    layers.insert_or_assign(o.name, layer);
     out.attributes =
         objectAttributes({o.visual, o.active, o.position, o.rotation, o.scale, o.bounds, layer, o.reuse});
     for (const auto& c : o.components)
         out.components.push_back(fromDocument(c));
     for (const auto& ch : o.children)
-        out.children.push_back(fromDocument(ch, layer));
+        out.children.push_back(fromDocument(ch, layer, layers));
     return out;
 }
 
@@ -197,17 +202,29 @@ ListedComponent fromScene(const Component& c, const LayoutRegistry& registry) {
     return out;
 }
 
-ListedObject fromScene(const SceneObject& o, const LayoutRegistry& registry,
-                       const std::vector<const SceneObject*>& reusable) {
+// What the tree's listing knows of the load: the objects built from reuse elements, and the
+// objects each group placed, which are listed in their group rather than under their parent
+// (a later group may add children to an object an earlier one built).
+struct LoadFacts {
+    std::vector<const SceneObject*> reusable;
+    std::vector<const SceneObject*> placed;
+};
+
+bool among(const std::vector<const SceneObject*>& list, const SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+ListedObject fromScene(const SceneObject& o, const LayoutRegistry& registry, const LoadFacts& facts) {
     ListedObject out;
     out.name = o.name();
-    const bool reuse = std::find(reusable.begin(), reusable.end(), &o) != reusable.end();
+    const bool reuse = among(facts.reusable, &o);
     out.attributes = objectAttributes({o.visual, o.activeSelf(), o.localPosition(), o.localEulerAngles(),
                                        o.localScale(), o.bounds, o.layer(), reuse});
     for (const Component* c : o.components())
         out.components.push_back(fromScene(*c, registry));
     for (const SceneObject* ch : o.children())
-        out.children.push_back(fromScene(*ch, registry, reusable));
+        if (!among(facts.placed, ch))
+            out.children.push_back(fromScene(*ch, registry, facts));
     return out;
 }
 
@@ -249,30 +266,38 @@ std::string print(const std::vector<ListedGroup>& groups) {
 
 std::string listLayout(const LayoutDocument& layout) {
     std::vector<ListedGroup> groups;
+    Layers layers;
     for (const auto& g : layout.groups) {
         ListedGroup& lg = groups.emplace_back();
         lg.under = g.under;
+        // Under an object of the scene's own, its layer is not known here; most are on 0.
+        const auto parent = layers.find(g.under);
+        const int parentLayer = parent == layers.end() ? 0 : parent->second;
         for (const auto& o : g.objects)
-            lg.objects.push_back(fromDocument(o, 0));
+            lg.objects.push_back(fromDocument(o, parentLayer, layers));
     }
     return print(groups);
 }
 
 std::string listLayout(const LayoutInstance& built, const LayoutRegistry& registry) {
+    LoadFacts facts;
+    facts.reusable = built.builtReusable;
+    for (const auto& g : built.groups)
+        facts.placed.insert(facts.placed.end(), g.objects.begin(), g.objects.end());
     std::vector<ListedGroup> groups;
     for (const auto& g : built.groups) {
         ListedGroup& lg = groups.emplace_back();
         if (g.under)
             lg.under = g.under->name();
         for (const SceneObject* o : g.objects)
-            lg.objects.push_back(fromScene(*o, registry, built.builtReusable));
+            lg.objects.push_back(fromScene(*o, registry, facts));
     }
     return print(groups);
 }
 
 std::string listObjectTree(const SceneObject& root, const LayoutRegistry& registry) {
     std::string out;
-    print(out, fromScene(root, registry, {}), 0);
+    print(out, fromScene(root, registry, LoadFacts{}), 0);
     return out;
 }
 

@@ -18,8 +18,12 @@ inline constexpr std::array<const char*, 6> kTabSpriteOn{"GUI_button_sell_on",  
 // The tab selected at start.
 inline constexpr int kStartTab = 1;
 
-// Builds the frame's objects under the UI root and the two cameras; later issues attach
-// their controllers to these objects.
+// The frame's layout file (tab 1 starts selected in it, with the sprites above).
+inline constexpr const char* kGameFrameLayout = "layouts/game_frame.xml";
+
+// Builds the frame's objects under the UI root and the two cameras from the layout, then
+// writes the version line and places the backdrop from the battle camera. The views'
+// controllers work on these objects by name.
 void buildGameFrame(engine::Scene& scene, const GameOptions& options);
 
 } // namespace hs

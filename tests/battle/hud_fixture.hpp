@@ -21,6 +21,7 @@
 #include "platform/log.hpp"
 #include "rig_parts.hpp"
 #include "scene/stand_ins.hpp"
+#include "support/shipped_layouts.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ public:
 class ViewScene {
 public:
     ViewScene(std::uint64_t seed, const char* name) : services(seed), scene(services.services(), 1, name) {
+        test::addShippedLayouts(services.assets);
         platform::log::setMinLevel(platform::LogLevel::Error);
         ScriptTool::ResetForTesting();
     }

@@ -184,9 +184,48 @@ TEST_F(ScriptsToolTest, TheShippedScriptsAreClean) {
     EXPECT_NE(r.output.find("all 32 files clean"), std::string::npos) << r.output;
 }
 
+TEST_F(ScriptsToolTest, LayoutListsAScreensTreeOrNamesTheLineOfItsFault) {
+    fs::path good =
+        write("good.xml",
+              "<layout version=\"1\">\n"
+              "  <under object=\"MainUI\">\n"
+              "    <object name=\"lblDay\" position=\"20 823 0\">\n"
+              "      <Label fontSize=\"40\" text=\"1 days\"/>\n"
+              "    </object>\n"
+              "  </under>\n"
+              "  <object name=\"UIBattleController\">\n"
+              "    <BattleUIController><wire field=\"m_DayLabel\" object=\"lblDay\"/></BattleUIController>\n"
+              "  </object>\n"
+              "</layout>\n");
+    ToolRun r = run("layout " + quoted(good.string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "layout version 1\n"
+                        "under MainUI\n"
+                        "  lblDay position=\"20 823 0\"\n"
+                        "    + Label text=\"1 days\" fontSize=\"40\"\n"
+                        "UIBattleController\n"
+                        "  + BattleUIController\n"
+                        "      m_DayLabel -> lblDay (Label)\n");
+
+    fs::path bad = write("bad.xml", "<layout version=\"1\">\n<object name=\"a\">\n<Label fontSize=\"big\"/>\n"
+                                    "</object>\n</layout>\n");
+    r = run("layout " + quoted(bad.string()));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(bad.string() + ":3: Label fontSize: 'big' is not a whole number"),
+              std::string::npos)
+        << r.output;
+
+    // The shipped screens read clean.
+    for (const char* name : {"game_frame.xml", "battle_hud.xml"}) {
+        r = run("layout " + quoted((fs::path(HS_TEST_SOURCE_DIR) / "assets" / "layouts" / name).string()));
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.output;
+    }
+}
+
 TEST_F(ScriptsToolTest, BadArgumentsExitWithUsage) {
-    for (const char* args : {"", "frobnicate", "encrypt --bogus", "tokens", "tokens a b", "encrypt --key",
-                             "encrypt --key A --settings B", "check -o x"}) {
+    for (const char* args :
+         {"", "frobnicate", "encrypt --bogus", "tokens", "tokens a b", "encrypt --key",
+          "encrypt --key A --settings B", "check -o x", "layout", "layout a b", "layout --plain a"}) {
         ToolRun r = run(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: hoardspire-scripts"), std::string::npos) << args;

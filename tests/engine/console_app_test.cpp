@@ -1,5 +1,6 @@
 #include "scene/console_app.hpp"
 #include "support/game_settings.hpp"
+#include "support/shipped_layouts.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -19,6 +20,7 @@ protected:
             seenSeed = o.seed;
             headless.random.seed(o.seed);
             headless.settings = test::gameSettings();
+            test::addShippedLayouts(headless.assets);
             return headless.services();
         };
         return runConsoleApp(args, in, out, err, hooks);

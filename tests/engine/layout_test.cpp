@@ -309,6 +309,9 @@ TEST_F(LayoutTest, TheListingOfAFileIsTheListingOfWhatItBuilt) {
   <object name="btnGo"><Sprite/><Button onClick=" Test.Hit   3 ;Test.Hit 4" interactable="false"/></object>
 </under>
 <object name="Eye"><Camera cullingMask="0 2" depth="-1"/></object>
+<under object="Panel">
+  <object name="late"><Sprite depth="3"/></object>
+</under>
 )");
     const LayoutDocument doc = parseLayout(text, "test.xml", testTypes());
     const LayoutInstance built = buildLayout(scene, doc, testTypes());

@@ -5,6 +5,7 @@
 #include "scene/start_up.hpp"
 #include "scene/title_controller.hpp"
 #include "support/game_settings.hpp"
+#include "support/shipped_layouts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ namespace {
 TEST(GameSceneTest, HasTheMainFrameAndTheModelGraphs) {
     engine::HeadlessServices headless;
     headless.settings = test::gameSettings();
+    test::addShippedLayouts(headless.assets);
     engine::SceneManager manager(headless.services());
     registerScenes(manager, {});
     manager.loadNow(GAME_SCENE);

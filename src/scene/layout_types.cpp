@@ -1,0 +1,18 @@
+#include "scene/layout_types.hpp"
+
+#include "battle/battle_layout_types.hpp"
+#include "engine/layout_registry.hpp"
+
+namespace hs {
+
+const engine::LayoutRegistry& gameLayoutTypes() {
+    static const engine::LayoutRegistry& types = []() -> const engine::LayoutRegistry& {
+        static engine::LayoutRegistry r;
+        engine::registerEngineLayoutTypes(r);
+        RegisterBattleLayoutTypes(r);
+        return r;
+    }();
+    return types;
+}
+
+} // namespace hs
