@@ -3,7 +3,9 @@
 
 #include "data/script_tables.hpp"
 #include "data/script_tool.hpp"
+#include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "faces/faces.hpp"
 #include "platform/clock.hpp"
 #include "platform/memory_prefs_store.hpp"
 #include "platform/random.hpp"
@@ -46,6 +48,57 @@ namespace {
 
 using namespace hs;
 
+// Collaborators that do nothing, so the figures are the economy's own.
+struct QuietHero : PlayerControllerFace {
+    void SetWeapon(int) override {}
+    bool IsMoving() const override { return false; }
+    void SetMoving(bool) override {}
+    void SetWaiting(bool) override {}
+    void ResetAnimator() override {}
+    engine::SceneObject* GetPlayerObject() override { return nullptr; }
+};
+struct QuietPets : PetControllerFace {
+    void SetPets() override {}
+};
+struct QuietHud : BattleUIControllerFace {
+    void ShowSellChest(std::uint64_t) override {}
+    void SetTransportIcon() override {}
+    void ShowHPGauge(platform::Vec3) override {}
+    void SetHPGauge(float) override {}
+    void HideHPGauge() override {}
+    void ShowDamage(std::int64_t, bool, bool) override {}
+    void ShowDamage(platform::Vec3, platform::Vec3, const std::string&, bool, bool, bool, bool) override {}
+    void ShowSpeechBalloon() override {}
+    void HideSpeechBalloon() override {}
+    void UpdateSkillIcon() override {}
+    void ShowBlackDragonsLairLabels(bool) override {}
+    void HideOfflineReward() override {}
+};
+struct QuietConfiguration : ConfigurationFace {
+    void ScreenSaverOff() override {}
+};
+struct QuietSound : SoundControllerFace {
+    void PlaySound(SOUND) override {}
+    void PlayEventBGM(SOUND) override {}
+    void StopSound(SOUND) override {}
+};
+struct QuietAnalytics : GoogleIGAWorksFace {
+    void AddFirstTimeActivityLog(std::string_view) override {}
+    void AddActivityLog(std::string_view) override {}
+};
+struct Offline : ConnectionFace {
+    bool IsConnected() const override { return false; }
+};
+struct NoTabs : TabMainUIFace {
+    TabListFace* GetTabList(int) override { return nullptr; }
+    void OnClickTab1() override {}
+    void RefreshPropertyIcon() override {}
+    void ResetPropertyIcons() override {}
+    void RefreshCurrentTab() override {}
+    void HideMenuPanel() override {}
+    engine::Camera* GetMainCamera() override { return nullptr; }
+};
+
 // A running game: every treasure owned, a full storage, several transports, a skill
 // running and the timers counting.
 struct Game {
@@ -53,6 +106,15 @@ struct Game {
     platform::ManualClock clock{637'000'000'000'000'000};
     platform::Random random{3};
     PropertyScript property;
+    QuietHero hero;
+    QuietPets pets;
+    QuietHud hud;
+    QuietConfiguration configuration;
+    QuietSound sound;
+    QuietAnalytics analytics;
+    AchievementController achievements; // no game service: every report is dropped
+    Offline connection;
+    NoTabs tabs;
     std::unique_ptr<BalanceController> bc;
 
     Game() {
@@ -69,6 +131,15 @@ struct Game {
             &store, &clock, &random, {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee"}});
         BalanceCollaborators c;
         c.propertyScript = &property;
+        c.player = &hero;
+        c.pets = &pets;
+        c.battleUI = &hud;
+        c.configuration = &configuration;
+        c.sound = &sound;
+        c.analytics = &analytics;
+        c.achievements = &achievements;
+        c.connection = &connection;
+        c.mainTab = &tabs;
         bc->SetCollaborators(c);
         bc->Awake();
 

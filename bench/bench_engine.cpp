@@ -4,6 +4,7 @@
 #include "bench_layouts.hpp"
 #include "engine/scene_manager.hpp"
 #include "platform/log.hpp"
+#include "platform/settings.hpp"
 #include "scene/scenes.hpp"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,13 @@ void BM_GameSceneFrameAtRest(benchmark::State& state) {
     hs::platform::LogSink* previous = hs::platform::log::setSink(&quiet);
     {
         hs::engine::HeadlessServices headless(7);
-        if (!hs::bench::addGameLayouts(headless.assets, &headless.settings)) {
+        // Keys of the bench's own: the scene refuses to start without them.
+        headless.settings = hs::platform::Settings::parse("script.key = 0123456789abcdefABCDEF0123456789\n"
+                                                          "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
+                                                          "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
+                                                          "store.key.5 = eeeeeeee\n",
+                                                          "bench settings");
+        if (!hs::bench::addGameLayouts(headless.assets)) {
             state.SkipWithError("no layouts");
             hs::platform::log::setSink(previous);
             return;

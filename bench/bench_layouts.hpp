@@ -1,11 +1,9 @@
 #pragma once
-// The game's layout files (and, when asked, its settings) from the built asset folder, for
-// benchmarks that build its screens on headless services (whose other assets stay empty, as
-// they measure without them).
+// The game's layout files from the built asset folder, for benchmarks that build its screens
+// on headless services (whose other assets stay empty, as they measure without them).
 
 #include "backends/desktop/file_text_assets.hpp"
 #include "battle/hud_setup.hpp"
-#include "platform/settings.hpp"
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
 
@@ -16,7 +14,7 @@
 
 namespace hs::bench {
 
-inline bool addGameLayouts(platform::MemoryTextAssets& assets, platform::Settings* settings = nullptr) {
+inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
     const char* dir = std::getenv("HS_ASSETS_DIR");
     const auto root = desktop::findAssetsRoot("", dir ? std::optional<std::string>(dir) : std::nullopt);
     if (!root) {
@@ -31,15 +29,6 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets, platform::Setting
             return false;
         }
         assets.put(name, std::move(*text));
-    }
-    // The game scene needs the store's and the scripts' keys.
-    if (settings) {
-        const auto text = files.load("settings.ini");
-        if (!text) {
-            std::cerr << files.describe("settings.ini") << " is missing\n";
-            return false;
-        }
-        *settings = platform::Settings::parse(*text, files.describe("settings.ini"));
     }
     return true;
 }

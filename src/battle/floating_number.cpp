@@ -4,6 +4,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "faces/scene_names.hpp"
 
 #include <algorithm>
 #include <array>
@@ -74,12 +75,12 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
             panel.depth = 50;
             engine::Sprite* backing = nullptr;
             if (look.backing[0] != '\0') {
-                engine::SceneObject& back = root.createChild("sprBacking");
+                engine::SceneObject& back = root.createChild(names::kNumberBacking);
                 backing = &back.addComponent<engine::Sprite>();
                 backing->size = {look.backingWidth, look.backingHeight};
                 backing->spriteName = look.backing;
             }
-            engine::SceneObject& text = root.createChild("lblNumber");
+            engine::SceneObject& text = root.createChild(names::kNumberLabel);
             auto& label = text.addComponent<engine::Label>();
             label.size = {420, static_cast<float>(look.fontSize) + 12.0f};
             label.fontSize = look.fontSize;

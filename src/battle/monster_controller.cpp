@@ -5,6 +5,7 @@
 
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/random.hpp"
 
 #include <cstdio>
@@ -106,7 +107,7 @@ void MonsterController::Fill(int iIndex, const std::string& model, MONSTER_GRADE
     }
     // Each monster sits on an object of its own under the controller, so that a reset can
     // remove it with its object.
-    engine::SceneObject& holder = object().createChild("Monster" + std::to_string(iIndex));
+    engine::SceneObject& holder = object().createChild(names::kMonsterSlot + std::to_string(iIndex));
     slot = &holder.addComponent<Monster>();
     slot->Setup();
     slot->SetMonster(iIndex, model, eGrade);

@@ -85,7 +85,7 @@ void RealMonsterController::Fill(int iIndex, const std::string& model, int iMons
         slot->Reset();
         scene().Destroy(&slot->object());
     }
-    engine::SceneObject& holder = object().createChild("RealMonster" + std::to_string(iIndex));
+    engine::SceneObject& holder = object().createChild(names::kRealMonsterSlot + std::to_string(iIndex));
     slot = &holder.addComponent<RealMonster>();
     slot->Setup();
     slot->SetMonster(iIndex, model, iMonsterLevel, eGrade);

@@ -107,6 +107,8 @@ public:
     // gateway by name unless a finder was given, and offer the operations to the console.
     void OnCreate() override;
     void OnStart() override { Start(); }
+    // Nothing to do per frame.
+    engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
     void RegisterConsole(engine::ConsoleRegistry& console);
 
     // The identifier of the active table; empty for a value outside the enumeration.

@@ -13,11 +13,6 @@ namespace {
 
 using ACH = AchievementController;
 
-void unlock(AchievementController* controller, AchievementController::ACHIEVEMENT eType) {
-    if (controller)
-        controller->Unlock(eType);
-}
-
 std::uint64_t addSaturated(std::uint64_t a, std::uint64_t b) {
     std::uint64_t sum = a + b;
     return sum < a ? std::numeric_limits<std::uint64_t>::max() : sum;
@@ -43,58 +38,58 @@ std::uint64_t BalanceController::GetFortune() const {
 }
 
 void BalanceController::CheckAllAchievement() {
-    AchievementController* a = m_AchievementController;
+    AchievementController& a = *m_AchievementController;
 
     if (data.m_iWeaponLevel > 20)
-        unlock(a, ACH::NewWeapon);
+        a.Unlock(ACH::NewWeapon);
     if (data.m_iStorageLevel > 1)
-        unlock(a, ACH::WarehouseExpansion);
+        a.Unlock(ACH::WarehouseExpansion);
     if (data.m_iTransportLevel[1] > 0)
-        unlock(a, ACH::BuyACart);
+        a.Unlock(ACH::BuyACart);
 
     const int n = CountOwnedTreasures();
     if (n == SAVE_PROPERTIES) {
-        unlock(a, ACH::TreasureCollector);
-        unlock(a, ACH::TreasureHunter);
+        a.Unlock(ACH::TreasureCollector);
+        a.Unlock(ACH::TreasureHunter);
     } else if (n > 14) {
-        unlock(a, ACH::TreasureHunter);
+        a.Unlock(ACH::TreasureHunter);
     } else if (n >= 1 && n <= 4) {
-        unlock(a, ACH::AssetsPurchased);
+        a.Unlock(ACH::AssetsPurchased);
     }
     if (n >= 5) {
-        unlock(a, ACH::ILikeTreasures);
-        unlock(a, ACH::AssetsPurchased);
+        a.Unlock(ACH::ILikeTreasures);
+        a.Unlock(ACH::AssetsPurchased);
     }
 
     if (data.m_iTowerLevel > 0)
-        unlock(a, ACH::FirstHoardspire);
+        a.Unlock(ACH::FirstHoardspire);
 
     // Each rank test stands alone: a better rank also earns every lesser one.
     if (m_iTowerRank == 1)
-        unlock(a, ACH::WorldBestRichman);
+        a.Unlock(ACH::WorldBestRichman);
     if (m_iTowerRank <= 3)
-        unlock(a, ACH::WorldTop3);
+        a.Unlock(ACH::WorldTop3);
     if (m_iTowerRank <= 5)
-        unlock(a, ACH::WorldTop5);
+        a.Unlock(ACH::WorldTop5);
     if (m_iTowerRank <= 10)
-        unlock(a, ACH::WorldTop10);
+        a.Unlock(ACH::WorldTop10);
     if (m_iTowerRank <= 14)
-        unlock(a, ACH::TowerRanker);
+        a.Unlock(ACH::TowerRanker);
 
     if (data.m_iScrolls > 0)
-        unlock(a, ACH::GotAScroll);
+        a.Unlock(ACH::GotAScroll);
 
     if (data.m_iDay > 99999)
-        unlock(a, ACH::Breakthrough100000Days);
+        a.Unlock(ACH::Breakthrough100000Days);
     if (data.m_iDay > 9999)
-        unlock(a, ACH::Breakthrough10000Days);
+        a.Unlock(ACH::Breakthrough10000Days);
     if (data.m_iDay >= 1000)
-        unlock(a, ACH::Breakthrough1000Days);
+        a.Unlock(ACH::Breakthrough1000Days);
 
     const std::uint64_t fortune = GetFortune();
     for (const FortuneAchievement& f : kFortuneAchievements) {
         if (fortune >= f.threshold)
-            unlock(a, f.eType);
+            a.Unlock(f.eType);
     }
 
     CheckArtCollection(n);
@@ -108,12 +103,12 @@ void BalanceController::CheckArtCollection(int iTreasureCount) {
             iTreasureCount = CountOwnedTreasures();
     }
     if (iTreasureCount == SAVE_PROPERTIES && data.m_iTransportLevel[8] >= 1 && m_iTowerRank == 1)
-        unlock(m_AchievementController, ACH::ArtsCollector);
+        m_AchievementController->Unlock(ACH::ArtsCollector);
 }
 
 void BalanceController::ReportFortuneRanking() {
     const std::uint64_t fortune = GetFortune();
-    if (fortune < FORTUNE_SCORE_UNIT || !m_AchievementController)
+    if (fortune < FORTUNE_SCORE_UNIT)
         return;
     m_AchievementController->ReportRanking(ACH::MAXIMUM_FORTUNE,
                                            static_cast<std::int64_t>(fortune / FORTUNE_SCORE_UNIT));

@@ -34,12 +34,11 @@ void BalanceController::OnApplicationPause(bool pause) {
         m_lStartTick = now;
         m_fPlayTime = 0.0f;
         SavePlayData(true);
-        if (m_Configuration)
-            m_Configuration->ScreenSaverOff();
+        m_Configuration->ScreenSaverOff();
         return;
     }
 
-    if (m_Connection && m_Connection->IsConnected()) {
+    if (m_Connection->IsConnected()) {
         m_lStartTick = GetDeviceTicks();
         m_fPlayTime = 0.0f;
         CalcOffTimes();

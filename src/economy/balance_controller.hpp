@@ -172,7 +172,10 @@ public:
     void OnUpdate(float dt) override;
 
     // ---- record and resets (balance_record.cpp) ----
-    // The collaborators a host without a scene (or a test) hands over before Awake().
+    // The collaborators a host without a scene (or a test) hands over before Awake(). Every
+    // controller is required (a host that lacks one hands over a do-nothing version): a
+    // missing one throws std::invalid_argument naming its field and changes nothing. The
+    // script tables may be null.
     void SetCollaborators(const BalanceCollaborators& collaborators);
     // The scene's components under their object names; a missing one throws naming it.
     void FindCollaborators(const engine::Scene& scene);

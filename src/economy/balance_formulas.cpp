@@ -91,16 +91,14 @@ bool BalanceController::UpgradeWeapon(int iWeaponLevel) {
     data.m_iWeaponLevel += 1;
     const int newLevel = data.m_iWeaponLevel;
     const bool newModel = (newLevel - 1) % 20 == 0;
-    if (newModel && m_PlayerController)
+    if (newModel)
         m_PlayerController->SetWeapon((newLevel - 1) / 20);
 
     SavePlayData(true);
 
-    if (m_AchievementController) {
-        m_AchievementController->ReportRanking(AchievementController::WEAPON_LEVEL, newLevel);
-        if (newLevel == 21)
-            m_AchievementController->Unlock(AchievementController::NewWeapon);
-    }
+    m_AchievementController->ReportRanking(AchievementController::WEAPON_LEVEL, newLevel);
+    if (newLevel == 21)
+        m_AchievementController->Unlock(AchievementController::NewWeapon);
     if (newModel)
         SendAnalytics("upgrade_weapon", std::to_string(iWeaponLevel));
     return true;
@@ -177,12 +175,11 @@ bool BalanceController::UpgradeTransport(int iType, int iTransportLevel) {
     data.m_lSellPerSecond = GetCurrentTransportPerSecond();
 
     SavePlayData(true);
-    if (m_BattleController)
-        m_BattleController->SetTransportIcon();
+    m_BattleController->SetTransportIcon();
 
     if (iType == 8 && level >= 1)
         CheckArtCollection(-1);
-    if (iType == 1 && level == 1 && m_AchievementController)
+    if (iType == 1 && level == 1)
         m_AchievementController->Unlock(AchievementController::BuyACart);
 
     // Appended piece by piece: g++ 12 at -O3 warns falsely on "a" + "_" + "b" (-Wrestrict).
@@ -231,7 +228,7 @@ bool BalanceController::UpgradeStorage(int iStorageLevel) {
     data.m_iStorageLevel += 1;
     SavePlayData(true);
 
-    if (data.m_iStorageLevel == 2 && m_AchievementController)
+    if (data.m_iStorageLevel == 2)
         m_AchievementController->Unlock(AchievementController::WarehouseExpansion);
     SendAnalytics("upgrade_storage", std::to_string(iStorageLevel));
     return true;

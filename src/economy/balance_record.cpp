@@ -13,6 +13,7 @@
 #include "platform/prefs_store.hpp"
 #include "platform/settings.hpp"
 
+#include <stdexcept>
 #include <string>
 
 namespace hs {
@@ -35,7 +36,26 @@ void BalanceController::OnUpdate(float dt) {
     Update(dt);
 }
 
+namespace {
+void requireController(const void* controller, const char* field) {
+    if (!controller)
+        throw std::invalid_argument(std::string("BalanceController: the ") + field +
+                                    " controller is missing from the collaborators");
+}
+} // namespace
+
+// The operations call every controller without asking whether it is there, so a set with a
+// hole is refused here, before anything of it is taken.
 void BalanceController::SetCollaborators(const BalanceCollaborators& c) {
+    requireController(c.player, "player");
+    requireController(c.pets, "pets");
+    requireController(c.battleUI, "battleUI");
+    requireController(c.configuration, "configuration");
+    requireController(c.sound, "sound");
+    requireController(c.analytics, "analytics");
+    requireController(c.achievements, "achievements");
+    requireController(c.connection, "connection");
+    requireController(c.mainTab, "mainTab");
     m_PlayerController = c.player;
     m_PetController = c.pets;
     m_PropertyScript = c.propertyScript;
@@ -114,7 +134,7 @@ void BalanceController::Awake() {
 }
 
 void BalanceController::Start() {
-    if (m_Connection && m_Connection->IsConnected()) {
+    if (m_Connection->IsConnected()) {
         m_lStartTick = GetDeviceTicks();
         platform::log::info("StartTick: " + std::to_string(m_lStartTick));
     }
@@ -146,10 +166,8 @@ void BalanceController::ResetPlayData() {
 
     SavePlayData(true);
 
-    if (m_BattleController)
-        m_BattleController->SetTransportIcon();
-    if (m_PetController)
-        m_PetController->SetPets();
+    m_BattleController->SetTransportIcon();
+    m_PetController->SetPets();
     m_bShowOpening = true;
 }
 
@@ -165,16 +183,12 @@ void BalanceController::GameLoadResetPlayData() {
     CalcTotalTowerMoney();
     m_lStorageBonus = 0;
 
-    if (m_BattleController)
-        m_BattleController->SetTransportIcon();
-    if (m_PetController)
-        m_PetController->SetPets();
+    m_BattleController->SetTransportIcon();
+    m_PetController->SetPets();
     SavePlayData(true);
 }
 
 void BalanceController::SendAnalytics(std::string_view baseName, std::string_view activitySuffix) {
-    if (!m_GoogleIGAWorks)
-        return;
     m_GoogleIGAWorks->AddFirstTimeActivityLog(baseName);
     std::string activity(baseName);
     activity += '_';
@@ -183,8 +197,6 @@ void BalanceController::SendAnalytics(std::string_view baseName, std::string_vie
 }
 
 void BalanceController::RefreshPotionList() {
-    if (!m_UIMainTabController)
-        return;
     TabListFace* list = m_UIMainTabController->GetTabList(TabMainUIFace::POTION_TAB);
     if (list && list->IsInitialized())
         list->RefreshList(false);

@@ -66,17 +66,14 @@ void BalanceController::SetSkill(SKILLS eIndex) {
 
     data.m_fSkillTimer[static_cast<std::size_t>(eIndex - 1)] = SKILL_DURATION;
     m_bSkillChanged = true;
-    if (m_SoundController)
-        m_SoundController->PlayEventBGM(SKILL);
+    m_SoundController->PlayEventBGM(SKILL);
 
     SavePlayData(true);
 
-    if (m_AchievementController) {
-        m_AchievementController->Unlock(AchievementController::UseASkill);
-        m_AchievementController->IncreaseStep(AchievementController::NewbieMagician);
-        m_AchievementController->IncreaseStep(AchievementController::Magician);
-        m_AchievementController->IncreaseStep(AchievementController::GreatMagician);
-    }
+    m_AchievementController->Unlock(AchievementController::UseASkill);
+    m_AchievementController->IncreaseStep(AchievementController::NewbieMagician);
+    m_AchievementController->IncreaseStep(AchievementController::Magician);
+    m_AchievementController->IncreaseStep(AchievementController::GreatMagician);
     SendAnalytics("use_skill", std::to_string(static_cast<int>(eIndex)));
 }
 
@@ -84,7 +81,7 @@ void BalanceController::MoveSkill(float fDTime) {
     m_bSkillChanged = false;
     bool ended = false;
     // Drop time runs only while the hero fights.
-    const bool heroMoving = m_PlayerController && m_PlayerController->IsMoving();
+    const bool heroMoving = m_PlayerController->IsMoving();
     for (int e = SKILL_DROP_2X; e <= SKILL_SELL_4X; ++e) {
         if (isDropSkill(e) && heroMoving)
             continue;
@@ -102,7 +99,7 @@ void BalanceController::MoveSkill(float fDTime) {
         return;
     bool anyRunning = std::any_of(data.m_fSkillTimer.begin(), data.m_fSkillTimer.end(),
                                   [](float timer) { return timer > 0.0f; });
-    if (!anyRunning && m_SoundController)
+    if (!anyRunning)
         m_SoundController->StopSound(SKILL);
 }
 
@@ -144,12 +141,11 @@ void BalanceController::UpgradePet(int iIndex) {
     }
 
     level = std::min(level + 1, MAX_PET_LEVEL);
-    if (level == 1 && m_SoundController)
+    if (level == 1)
         m_SoundController->PlaySound(GOOD);
 
     SavePlayData(true);
-    if (m_PetController)
-        m_PetController->SetPets();
+    m_PetController->SetPets();
     SendAnalytics("upgrade_pet", std::to_string(iIndex));
 }
 

@@ -32,7 +32,7 @@ void BalanceController::Update(float fDeltaTime) {
     // for the time away is given on this path).
     if (m_lStartTick <= 0) {
         m_fInternetRetryTimer += fDeltaTime;
-        if (m_fInternetRetryTimer > 10.0f && m_Connection && m_Connection->IsConnected()) {
+        if (m_fInternetRetryTimer > 10.0f && m_Connection->IsConnected()) {
             m_lStartTick = GetDeviceTicks();
             m_fPlayTime = 0.0f;
             m_fInternetRetryTimer = 0.0f;
@@ -70,8 +70,7 @@ void BalanceController::EconomyStep() {
         } else {
             m_lLastSellPerSecond = 0;
         }
-        if (m_BattleController)
-            m_BattleController->ShowSellChest(m_lLastSellPerSecond);
+        m_BattleController->ShowSellChest(m_lLastSellPerSecond);
     }
 
     m_lTotalTreasureMoney = 0;
@@ -136,7 +135,7 @@ void BalanceController::AddRewardStone(int iReward) {
 void BalanceController::AddRewardScroll(int iReward) {
     data.m_iScrolls = addBounded(data.m_iScrolls, iReward, MAX_SCROLLS);
     SavePlayData(true);
-    if (data.m_iScrolls == 1 && m_AchievementController)
+    if (data.m_iScrolls == 1)
         m_AchievementController->Unlock(AchievementController::GotAScroll);
 }
 

@@ -114,14 +114,13 @@ bool BalanceController::TowerGoldDeposit() {
     SavePlayData(true);
     CalcTotalTowerMoney();
 
-    if (data.m_iTowerLevel == 1 && m_AchievementController)
+    if (data.m_iTowerLevel == 1)
         m_AchievementController->Unlock(ACH::FirstHoardspire);
     if (m_iTowerRank == 1)
         CheckArtCollection(-1);
 
     const int height = GetCurrentTowerHeightCm();
-    if (m_AchievementController)
-        m_AchievementController->ReportRanking(ACH::HOARDSPIRE_HEIGHT, height);
+    m_AchievementController->ReportRanking(ACH::HOARDSPIRE_HEIGHT, height);
     SendAnalytics("upgrade_tower", std::to_string(height));
     return true;
 }
@@ -167,7 +166,7 @@ void BalanceController::CalcTowerRanking() {
     }
 
     AchievementController::ACHIEVEMENT eType{};
-    if (m_iTowerRank != old && m_AchievementController && rankAchievement(m_iTowerRank, eType))
+    if (m_iTowerRank != old && rankAchievement(m_iTowerRank, eType))
         m_AchievementController->Unlock(eType);
 }
 

@@ -59,17 +59,14 @@ bool BalanceController::BuyTreasure(int iTreasureIndex) {
     SavePlayData(true);
 
     const int owned = CountOwnedTreasures();
-    if (m_AchievementController) {
-        if (owned == 1)
-            m_AchievementController->Unlock(AchievementController::AssetsPurchased);
-        else if (owned == 5)
-            m_AchievementController->Unlock(AchievementController::ILikeTreasures);
-        else if (owned == 15)
-            m_AchievementController->Unlock(AchievementController::TreasureHunter);
-    }
+    if (owned == 1)
+        m_AchievementController->Unlock(AchievementController::AssetsPurchased);
+    else if (owned == 5)
+        m_AchievementController->Unlock(AchievementController::ILikeTreasures);
+    else if (owned == 15)
+        m_AchievementController->Unlock(AchievementController::TreasureHunter);
     if (owned == SAVE_PROPERTIES) {
-        if (m_AchievementController)
-            m_AchievementController->Unlock(AchievementController::TreasureCollector);
+        m_AchievementController->Unlock(AchievementController::TreasureCollector);
         CheckArtCollection(SAVE_PROPERTIES);
     }
 

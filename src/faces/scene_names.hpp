@@ -69,8 +69,11 @@ inline constexpr const char* kGoldChestButton = "btnGoldBoxOpen";
 inline constexpr const char* kFade = "sprFade";
 inline constexpr const char* kFadeFull = "sprFadeFull";
 inline constexpr const char* kFadeFullPanel = "FadeFullPanel";
-// Children of the line-up controllers that hold the monsters.
+// Children of the line-up controllers that hold the monsters ("Monster0" ... "Monster4").
 inline constexpr const char* kMonsterSlot = "Monster";
 inline constexpr const char* kRealMonsterSlot = "RealMonster";
+// The parts of a floating number.
+inline constexpr const char* kNumberBacking = "sprBacking";
+inline constexpr const char* kNumberLabel = "lblNumber";
 
 } // namespace hs::names

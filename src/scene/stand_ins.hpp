@@ -16,8 +16,14 @@ class Scene;
 class Camera;
 } // namespace engine
 
+// A stand-in does nothing per frame, so it stays out of the frame's passes.
+class StandIn : public engine::Component {
+public:
+    engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
+};
+
 // Logs every popup and keeps it, so a headless run and a test can see what was asked.
-class StandInPopupController : public engine::Component, public PopupControllerFace {
+class StandInPopupController : public StandIn, public PopupControllerFace {
 public:
     void ShowPopup(POPUP eType, int iParam1, const std::string& strMessage) override;
     struct Shown {
@@ -29,13 +35,13 @@ public:
 };
 
 // No ad network: never a video ready.
-class StandInAdsController : public engine::Component, public AdsControllerFace {
+class StandInAdsController : public StandIn, public AdsControllerFace {
 public:
     bool IsCorvaneAdsReady() override { return false; }
 };
 
 // Counts the tower resets a game reset asks for.
-class StandInHoardspireController : public engine::Component, public HoardspireControllerFace {
+class StandInHoardspireController : public StandIn, public HoardspireControllerFace {
 public:
     void ResetGame() override { ++m_iResets; }
     int m_iResets = 0;
@@ -43,7 +49,7 @@ public:
 
 // Without cut scenes the opening is over as soon as it is asked for, so the battle never
 // waits for one that nobody would end.
-class StandInCutSceneController : public engine::Component, public CutSceneControllerFace {
+class StandInCutSceneController : public StandIn, public CutSceneControllerFace {
 public:
     void OnStart() override;
     void ShowOpening() override;
@@ -52,7 +58,7 @@ public:
 
 // Without a tab bar the battle view is the main view, there are no lists to refresh and the
 // chests use "MainCamera".
-class StandInTabMainUI : public engine::Component, public TabMainUIFace {
+class StandInTabMainUI : public StandIn, public TabMainUIFace {
 public:
     TabListFace* GetTabList(int) override { return nullptr; }
     void OnClickTab1() override;
@@ -64,7 +70,7 @@ public:
 };
 
 // Plays nothing: the game has no sound controller yet.
-class QuietSoundController : public engine::Component, public SoundControllerFace {
+class QuietSoundController : public StandIn, public SoundControllerFace {
 public:
     void PlaySound(SOUND) override {}
     void PlayEventBGM(SOUND) override {}
@@ -72,7 +78,7 @@ public:
 };
 
 // Sends no analytics.
-class QuietAnalytics : public engine::Component, public GoogleIGAWorksFace {
+class QuietAnalytics : public StandIn, public GoogleIGAWorksFace {
 public:
     void AddFirstTimeActivityLog(std::string_view) override {}
     void AddActivityLog(std::string_view) override {}
@@ -80,13 +86,13 @@ public:
 
 // Until the device's connection state is watched, the game plays as it does without a
 // network: the play clock takes no start tick and no away time is credited.
-class NoConnection : public engine::Component, public ConnectionFace {
+class NoConnection : public StandIn, public ConnectionFace {
 public:
     bool IsConnected() const override { return false; }
 };
 
 // Leaves the screen's brightness alone.
-class FixedConfiguration : public engine::Component, public ConfigurationFace {
+class FixedConfiguration : public StandIn, public ConfigurationFace {
 public:
     void ScreenSaverOff() override {}
 };

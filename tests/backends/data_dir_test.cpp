@@ -1,6 +1,6 @@
 #include "backends/desktop/data_dir.hpp"
+#include "support/scratch_dir.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -64,16 +64,8 @@ TEST(DataDirTest, NoUsableFolderIsAClearError) {
 
 class PrepareDataDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hs_datadir_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    fs::path m_dir;
+    test::ScratchDir m_scratch{"hs_datadir_test"};
+    fs::path m_dir = m_scratch.path();
 };
 
 TEST_F(PrepareDataDirTest, CreatesTheMissingFoldersForTheOwnerOnly) {

@@ -1,8 +1,8 @@
 #include "backends/desktop/file_text_assets.hpp"
 #include "platform/log.hpp"
 #include "support/recording_log.hpp"
+#include "support/scratch_dir.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,28 +19,16 @@ using test::RecordingSink;
 // A scratch folder under the system temp folder, removed afterwards; log lines recorded.
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hs_desktop_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_previousSink = platform::log::setSink(&m_log);
-    }
-    void TearDown() override {
-        platform::log::setSink(m_previousSink);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    void writeFile(const fs::path& relative, std::string_view text) {
-        const fs::path path = m_dir / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    void SetUp() override { m_previousSink = platform::log::setSink(&m_log); }
+    void TearDown() override { platform::log::setSink(m_previousSink); }
+    void writeFile(const fs::path& relative, std::string_view text) { m_scratch.write(relative, text); }
     fs::path makeAssets(const fs::path& relative) {
         writeFile(relative / "settings.ini", "script.key = x\n");
         return fs::canonical(m_dir / relative);
     }
 
-    fs::path m_dir;
+    test::ScratchDir m_scratch{"hs_desktop_test"};
+    fs::path m_dir = m_scratch.path();
     RecordingSink m_log;
     platform::LogSink* m_previousSink = nullptr;
 };

@@ -4,8 +4,8 @@
 #include "economy/game_save_data.hpp"
 #include "platform/log.hpp"
 #include "support/recording_log.hpp"
+#include "support/scratch_dir.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -18,17 +18,8 @@ const std::vector<std::string> kKeys = {"k1k1k1k1", "k2k2k2k2", "k3k3k3k3", "k4k
 
 class SaveRoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hs_save_trip_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_previous = platform::log::setSink(&m_log);
-    }
-    void TearDown() override {
-        platform::log::setSink(m_previous);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    void SetUp() override { m_previous = platform::log::setSink(&m_log); }
+    void TearDown() override { platform::log::setSink(m_previous); }
     std::unique_ptr<desktop::SqlitePrefsStore> open() {
         auto store = std::make_unique<desktop::SqlitePrefsStore>(m_dir / "hoardspire.db");
         store->SetKeys(kKeys);
@@ -68,7 +59,8 @@ protected:
         return d;
     }
 
-    fs::path m_dir;
+    test::ScratchDir m_scratch{"hs_save_trip"};
+    fs::path m_dir = m_scratch.path();
     test::RecordingSink m_log;
     platform::LogSink* m_previous = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "backends/desktop/sqlite_prefs_store.hpp"
 #include "platform/log.hpp"
 #include "support/recording_log.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,18 +33,8 @@ std::string readBytes(const fs::path& p) {
 // A scratch folder per test with the store file in it; log lines recorded.
 class SqlitePrefsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hs_store_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_file = m_dir / "hoardspire.db";
-        m_previousSink = platform::log::setSink(&m_log);
-    }
-    void TearDown() override {
-        platform::log::setSink(m_previousSink);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    void SetUp() override { m_previousSink = platform::log::setSink(&m_log); }
+    void TearDown() override { platform::log::setSink(m_previousSink); }
 
     std::unique_ptr<SqlitePrefsStore> open(const std::vector<std::string>& keys = kKeys, int backups = 2) {
         SqlitePrefsStoreOptions options;
@@ -76,7 +66,9 @@ protected:
         return found;
     }
 
-    fs::path m_dir, m_file;
+    test::ScratchDir m_scratch{"hs_store_test"};
+    fs::path m_dir = m_scratch.path();
+    fs::path m_file = m_dir / "hoardspire.db";
     RecordingSink m_log;
     platform::LogSink* m_previousSink = nullptr;
 };

@@ -19,8 +19,9 @@
 #include "engine/widgets.hpp"
 #include "faces/faces.hpp"
 #include "platform/log.hpp"
-#include "rig_parts.hpp"
 #include "scene/stand_ins.hpp"
+#include "support/economy_rig.hpp"
+#include "support/recording_fakes.hpp"
 #include "support/shipped_layouts.hpp"
 
 #include <array>
@@ -31,7 +32,7 @@
 
 namespace hs::view_test {
 
-using rig::RecordingSound;
+using test::RecordingSound;
 
 // The fight loop as the view sees it; records the pets' calls with the time they came.
 class FakeBattle : public engine::Component, public BattleFace {
@@ -90,7 +91,7 @@ public:
     // The real economy, the sound and speech fakes, "MainUI" and AddBattleView, in set-up
     // order.
     void addView() {
-        balance = &rig::AddTestEconomy(scene, services);
+        balance = &test::addTestEconomy(scene, services);
         sound = &scene.createObject(names::kSound).addComponent<RecordingSound>();
         speeches = &scene.createObject(names::kTextScripts).addComponent<FakeTextScripts>();
         mainUI = &scene.createObject(names::kMainUI, &scene.uiRoot());

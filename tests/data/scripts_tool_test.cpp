@@ -1,12 +1,11 @@
 // Runs the hoardspire-scripts program on small fixtures in a scratch folder.
 
 #include "script_fixture.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -31,28 +30,11 @@ class ScriptsToolTest : public test::ScriptTest {
 protected:
     void SetUp() override {
         test::ScriptTest::SetUp();
-        dir = fs::path(::testing::TempDir()) /
-              ("hs_scripts_tool_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         write("settings.ini", std::string("# test settings\nscript.key = ") + test::kTestKey + "\n");
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        test::ScriptTest::TearDown();
-    }
 
-    fs::path write(const std::string& name, const std::string& text) {
-        fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    fs::path write(const std::string& name, const std::string& text) { return scratch.write(name, text); }
+    static std::string read(const fs::path& path) { return test::ScratchDir::read(path); }
     ToolRun run(const std::string& args) {
         ToolRun r;
         std::string command = quoted(HS_SCRIPTS_TOOL) + " " + args + " 2>&1";
@@ -69,7 +51,8 @@ protected:
     }
     std::string settings() { return "--settings " + quoted((dir / "settings.ini").string()); }
 
-    fs::path dir;
+    test::ScratchDir scratch{"hs_scripts_tool"};
+    fs::path dir = scratch.path();
 };
 
 TEST_F(ScriptsToolTest, EncryptThenDecryptGivesTheSourceBack) {

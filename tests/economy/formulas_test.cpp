@@ -1,14 +1,14 @@
 // Damage, prices, rates and the three upgrade purchases.
 
-#include "balance_fixture.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Formulas = BalanceFixture;
+using Formulas = EconomyTest;
 
 TEST_F(Formulas, WeaponDamageAndPriceTables) {
     struct Case {
@@ -135,7 +135,7 @@ TEST_F(Formulas, RefusedUpgradesChangeNothing) {
     EXPECT_EQ(data(), before);
     EXPECT_EQ(store.TotalWrites(), 0);
     EXPECT_TRUE(analytics.events.empty());
-    EXPECT_TRUE(gateway.unlocked.empty());
+    EXPECT_TRUE(service.of("unlock").empty());
 }
 
 TEST_F(Formulas, WeaponUpgradeToANewModel) {
@@ -145,11 +145,11 @@ TEST_F(Formulas, WeaponUpgradeToANewModel) {
 
     EXPECT_EQ(data().m_iWeaponLevel, 21);
     EXPECT_EQ(data().m_lMoney, 20000u - 17889u);
-    EXPECT_EQ(player.weapons, std::vector<int>{1});
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_new_weapon"));
-    EXPECT_EQ(gateway.rankings, std::vector<std::string>{"leaderboard_weapon_level=21"});
+    EXPECT_EQ(hero.weapons, std::vector<int>{1});
+    EXPECT_TRUE(service.has("unlock achievement_new_weapon"));
+    EXPECT_EQ(service.of("rank"), std::vector<std::string>{"leaderboard_weapon_level 21"});
     EXPECT_EQ(analytics.events,
-              (std::vector<std::string>{"first:upgrade_weapon", "activity:upgrade_weapon_20"}));
+              (std::vector<std::string>{"first upgrade_weapon", "activity upgrade_weapon_20"}));
     EXPECT_EQ(store.WriteCount("Money"), 1);
     EXPECT_EQ(store.WriteCount("Level"), 1);
 
@@ -157,25 +157,25 @@ TEST_F(Formulas, WeaponUpgradeToANewModel) {
     clearRecords();
     data().m_lMoney = 100000;
     ASSERT_TRUE(bc->UpgradeWeapon(21));
-    EXPECT_TRUE(player.weapons.empty());
+    EXPECT_TRUE(hero.weapons.empty());
     EXPECT_TRUE(analytics.events.empty());
-    EXPECT_FALSE(gateway.hasUnlocked("achievement_new_weapon"));
-    EXPECT_EQ(gateway.rankings, std::vector<std::string>{"leaderboard_weapon_level=22"});
+    EXPECT_FALSE(service.has("unlock achievement_new_weapon"));
+    EXPECT_EQ(service.of("rank"), std::vector<std::string>{"leaderboard_weapon_level 22"});
     EXPECT_EQ(store.WriteCount("Level"), 1);
 }
 
 TEST_F(Formulas, FirstCartOfTypeOne) {
     data().m_lMoney = 600;
-    const int icons = battleUI.transportIcons;
+    const int icons = hud.transportIcons;
     ASSERT_TRUE(bc->UpgradeTransport(1, 0));
 
     EXPECT_EQ(data().m_lMoney, 80u);
     EXPECT_EQ(data().m_iTransportLevel[1], 1);
     EXPECT_EQ(data().m_lSellPerSecond, 60u);
-    EXPECT_EQ(battleUI.transportIcons, icons + 1);
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_buy_a_cart"));
+    EXPECT_EQ(hud.transportIcons, icons + 1);
+    EXPECT_TRUE(service.has("unlock achievement_buy_a_cart"));
     EXPECT_EQ(analytics.events,
-              (std::vector<std::string>{"first:upgrade_transport", "activity:upgrade_transport_1_0"}));
+              (std::vector<std::string>{"first upgrade_transport", "activity upgrade_transport_1_0"}));
     EXPECT_EQ(store.WriteCount("Transport1"), 1);
 }
 
@@ -184,14 +184,14 @@ TEST_F(Formulas, StorageUpgradeFromLevelOne) {
     ASSERT_TRUE(bc->UpgradeStorage(1));
     EXPECT_EQ(data().m_lMoney, 0u);
     EXPECT_EQ(data().m_iStorageLevel, 2);
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_warehouse_expansion"));
+    EXPECT_TRUE(service.has("unlock achievement_warehouse_expansion"));
     EXPECT_EQ(analytics.events,
-              (std::vector<std::string>{"first:upgrade_storage", "activity:upgrade_storage_1"}));
+              (std::vector<std::string>{"first upgrade_storage", "activity upgrade_storage_1"}));
 
     clearRecords();
     data().m_lMoney = 128000;
     ASSERT_TRUE(bc->UpgradeStorage(2));
-    EXPECT_TRUE(gateway.unlocked.empty());
+    EXPECT_TRUE(service.of("unlock").empty());
 }
 
 TEST_F(Formulas, ShortCostsUseTheShortNumberForm) {
@@ -201,4 +201,4 @@ TEST_F(Formulas, ShortCostsUseTheShortNumberForm) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

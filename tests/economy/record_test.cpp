@@ -1,17 +1,18 @@
 // Creation, the two whole-state resets, and the controller inside a scene.
 
-#include "balance_fixture.hpp"
 #include "engine/scene.hpp"
 #include "faces/scene_names.hpp"
 #include "platform/settings.hpp"
 #include "scene/stand_ins.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Record = BalanceFixture;
+using Record = EconomyTest;
 using BC = BalanceController;
 
 TEST_F(Record, AFreshInstallClearsTheThreeSettings) {
@@ -19,7 +20,7 @@ TEST_F(Record, AFreshInstallClearsTheThreeSettings) {
     store.SetInt("BatterySave", 1);
     store.SetInt("BGMMuted", 1);
     store.SetInt("SoundMuted", 1);
-    Create();
+    restart();
     EXPECT_FALSE(data().m_bDisableBatterySave);
     EXPECT_FALSE(data().m_bBGMMuted);
     EXPECT_FALSE(data().m_bSoundMuted);
@@ -37,7 +38,7 @@ TEST_F(Record, ANewGameKeepsTheSettingsAndTellsTheViews) {
     bc->m_fAdsTimer = {100, 100, 100};
     bc->m_lStartTick = 4242;
     bc->m_bShowOpening = false;
-    const int icons = battleUI.transportIcons, setPets = pets.setPets;
+    const int icons = hud.transportIcons, setPets = pets.setPets;
 
     bc->ResetPlayData();
     EXPECT_EQ(data().m_lMoney, 200u);
@@ -53,7 +54,7 @@ TEST_F(Record, ANewGameKeepsTheSettingsAndTellsTheViews) {
     EXPECT_EQ(bc->m_iHeightDiffUp, 1);
     EXPECT_EQ(bc->m_iHeightDiffDownForCalcCost, 0);
     EXPECT_TRUE(bc->m_bShowOpening);
-    EXPECT_EQ(battleUI.transportIcons, icons + 1);
+    EXPECT_EQ(hud.transportIcons, icons + 1);
     EXPECT_EQ(pets.setPets, setPets + 1);
     EXPECT_EQ(store.WriteCount("Treasure23"), 1); // the whole record, without a mirror
     EXPECT_EQ(store.GetString("Money", ""), "200");
@@ -72,7 +73,7 @@ TEST_F(Record, AfterACloudLoadTheRankFollowsTheLoadedTower) {
     bc->m_lStorageBonus = 7;
     bc->m_lTotalTreasureMoney = 9;
     bc->m_fSellTimer = 0.5f;
-    const int icons = battleUI.transportIcons, setPets = pets.setPets;
+    const int icons = hud.transportIcons, setPets = pets.setPets;
     GameSaveData loaded = data();
     loaded.m_iTowerLevel = 10;
     loaded.m_iTransportLevel = {2, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -84,7 +85,7 @@ TEST_F(Record, AfterACloudLoadTheRankFollowsTheLoadedTower) {
     EXPECT_EQ(bc->m_lStorageBonus, 0u);
     EXPECT_EQ(bc->m_lTotalTreasureMoney, 0u);
     EXPECT_EQ(bc->m_fSellTimer, 0.0f);
-    EXPECT_EQ(battleUI.transportIcons, icons + 1);
+    EXPECT_EQ(hud.transportIcons, icons + 1);
     EXPECT_EQ(pets.setPets, setPets + 1);
     ASSERT_GT(bc->m_lTotalTowerMoney, 0u);
     // The best rank whose threshold the tower gold reaches (rank r needs 10^(15 - r)).
@@ -108,25 +109,61 @@ TEST_F(Record, StartTakesTheFirstClockReadingOnlyWhenConnected) {
     bc->Start();
     EXPECT_EQ(bc->m_lStartTick, clock.nowTicks());
     EXPECT_EQ(bc->m_fPlayTime, 0.0f);
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_got_a_scroll")); // the start-up pass ran
+    EXPECT_TRUE(service.has("unlock achievement_got_a_scroll")); // the start-up pass ran
 }
 
-// The hero, pets and HUD fakes as scene components, found by their object names.
-struct ScenePlayer : engine::Component, FakePlayer {};
-struct ScenePets : engine::Component, FakePets {};
-struct SceneBattleUI : engine::Component, FakeBattleUI {};
+// Without a scene every controller must be handed over; the tables may be missing.
+TEST_F(Record, ACollaboratorSetWithoutAControllerIsRefusedByItsName) {
+    const struct {
+        const char* field;
+        void (*clear)(BalanceCollaborators&);
+    } cases[] = {
+        {"player", [](BalanceCollaborators& c) { c.player = nullptr; }},
+        {"pets", [](BalanceCollaborators& c) { c.pets = nullptr; }},
+        {"battleUI", [](BalanceCollaborators& c) { c.battleUI = nullptr; }},
+        {"configuration", [](BalanceCollaborators& c) { c.configuration = nullptr; }},
+        {"sound", [](BalanceCollaborators& c) { c.sound = nullptr; }},
+        {"analytics", [](BalanceCollaborators& c) { c.analytics = nullptr; }},
+        {"achievements", [](BalanceCollaborators& c) { c.achievements = nullptr; }},
+        {"connection", [](BalanceCollaborators& c) { c.connection = nullptr; }},
+        {"mainTab", [](BalanceCollaborators& c) { c.mainTab = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        BalanceCollaborators set = collaborators();
+        set.rankScript = nullptr; // would be taken if the set were accepted
+        c.clear(set);
+        try {
+            bc->SetCollaborators(set);
+            ADD_FAILURE() << "a set without " << c.field << " was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("the ") + c.field + " controller"),
+                      std::string::npos)
+                << e.what();
+        }
+        // The refused set changed nothing.
+        EXPECT_EQ(bc->m_RankScript, &tables.rank) << c.field;
+        EXPECT_EQ(bc->m_PlayerController, &hero) << c.field;
+        EXPECT_EQ(bc->m_UIMainTabController, &tabs) << c.field;
+    }
+
+    BalanceCollaborators noTables = collaborators();
+    noTables.propertyScript = nullptr;
+    noTables.skillScript = nullptr;
+    noTables.petScript = nullptr;
+    noTables.rankScript = nullptr;
+    bc->SetCollaborators(noTables);
+    EXPECT_EQ(bc->m_RankScript, nullptr);
+    EXPECT_EQ(bc->GetTreasureBuyPrice(0), 0u);
+}
 
 TEST(BalanceInScene, FindsCollaboratorsByNameAndRegistersTheConsole) {
     ScriptTool::ResetForTesting();
     engine::HeadlessServices host;
     engine::Scene scene(host.services());
-    platform::MemoryPrefsStore store;
-    auto& bc = scene.createObject(names::kBalance)
-                   .addComponent<BalanceController>(
-                       BalanceServices{&store, &host.clock, &host.random, testStoreKeys()});
-    auto& player = scene.createObject(names::kPlayer).addComponent<ScenePlayer>();
-    scene.createObject(names::kPet).addComponent<ScenePets>();
-    scene.createObject(names::kBattleUI).addComponent<SceneBattleUI>();
+    auto& bc = addTestEconomy(scene, host);
+    auto& player = scene.createObject(names::kPlayer).addComponent<FakeHero>();
+    scene.createObject(names::kPet).addComponent<FakePets>();
+    scene.createObject(names::kBattleUI).addComponent<FakeHud>();
     AddStandIns(scene);
     scene.runSetUp();
 
@@ -155,9 +192,7 @@ TEST(BalanceInScene, AMissingControllerIsASetUpErrorNamingIt) {
     ScriptTool::ResetForTesting();
     engine::HeadlessServices host;
     engine::Scene scene(host.services(), 1, "economy-alone");
-    platform::MemoryPrefsStore store;
-    scene.createObject(names::kBalance)
-        .addComponent<BalanceController>(BalanceServices{&store, &host.clock, &host.random, testStoreKeys()});
+    addTestEconomy(scene, host);
     AddStandIns(scene);
     try {
         scene.runSetUp();
@@ -169,9 +204,9 @@ TEST(BalanceInScene, AMissingControllerIsASetUpErrorNamingIt) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
 TEST(StoreKeys, ComeFromTheSettingsAndABadOneIsNamed) {
@@ -192,4 +227,4 @@ TEST(StoreKeys, ComeFromTheSettingsAndABadOneIsNamed) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

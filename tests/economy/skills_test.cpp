@@ -1,13 +1,13 @@
 // Timed skills, the lair entry, pets and the pet's sale.
 
-#include "balance_fixture.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Skills = BalanceFixture;
+using Skills = EconomyTest;
 
 TEST_F(Skills, OneDropAndOneSellSkillAtATime) {
     struct Case {
@@ -52,11 +52,11 @@ TEST_F(Skills, StartingASkill) {
     EXPECT_TRUE(bc->m_bSkillChanged);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"bgm 15"});
     EXPECT_EQ(store.WriteCount("Skill2"), 1);
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_use_a_skill"));
-    EXPECT_EQ(gateway.stepped,
-              (std::vector<std::string>{"achievement_newbie_magician", "achievement_magician",
-                                        "achievement_great_magician"}));
-    EXPECT_EQ(analytics.events, (std::vector<std::string>{"first:use_skill", "activity:use_skill_3"}));
+    EXPECT_TRUE(service.has("unlock achievement_use_a_skill"));
+    EXPECT_EQ(service.of("step"),
+              (std::vector<std::string>{"achievement_newbie_magician 1", "achievement_magician 1",
+                                        "achievement_great_magician 1"}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"first use_skill", "activity use_skill_3"}));
 
     // A running skill cannot be bought again or extended.
     clearRecords();
@@ -74,10 +74,10 @@ TEST_F(Skills, EachSkillStartsItsOwnTimer) {
         std::array<float, 4> timers;
         std::vector<std::string> events;
     };
-    for (const Case& c : {Case{SKILL_DROP_2X, {10, 0, 0, 0}, {"first:use_skill", "activity:use_skill_1"}},
-                          Case{SKILL_SELL_2X, {0, 10, 0, 0}, {"first:use_skill", "activity:use_skill_2"}},
-                          Case{SKILL_DROP_4X, {0, 0, 10, 0}, {"first:use_skill", "activity:use_skill_3"}},
-                          Case{SKILL_SELL_4X, {0, 0, 0, 10}, {"first:use_skill", "activity:use_skill_4"}},
+    for (const Case& c : {Case{SKILL_DROP_2X, {10, 0, 0, 0}, {"first use_skill", "activity use_skill_1"}},
+                          Case{SKILL_SELL_2X, {0, 10, 0, 0}, {"first use_skill", "activity use_skill_2"}},
+                          Case{SKILL_DROP_4X, {0, 0, 10, 0}, {"first use_skill", "activity use_skill_3"}},
+                          Case{SKILL_SELL_4X, {0, 0, 0, 10}, {"first use_skill", "activity use_skill_4"}},
                           Case{SKILL_ENTER_BLACKDRAGONSLAIR, {0, 0, 0, 0}, {}}, Case{5, {0, 0, 0, 0}, {}}}) {
         data().m_fSkillTimer.fill(0);
         data().m_iStones = 10;
@@ -92,13 +92,13 @@ TEST_F(Skills, EachSkillStartsItsOwnTimer) {
 
 TEST_F(Skills, DropTimePausesWhileTheHeroWalks) {
     data().m_fSkillTimer = {10, 1, 0, 0};
-    player.moving = true;
+    hero.moving = true;
     bc->MoveSkill(1.0f);
     EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{10, 0, 0, 0}));
     EXPECT_TRUE(bc->m_bSkillChanged);
     EXPECT_TRUE(sound.calls.empty()); // the drop skill still runs
 
-    player.moving = false;
+    hero.moving = false;
     for (int i = 0; i < 9; ++i)
         bc->MoveSkill(1.0f);
     EXPECT_FALSE(bc->m_bSkillChanged);
@@ -112,13 +112,13 @@ TEST_F(Skills, DropTimePausesWhileTheHeroWalks) {
 // steps until the hero fights again; the sell skill beside it runs on.
 TEST_F(Skills, DropSkillBoughtWhileWalkingWaitsForTheFight) {
     data().m_iStones = 6;
-    player.moving = true;
+    hero.moving = true;
     bc->SetSkill(SKILL_DROP_2X);
     bc->SetSkill(SKILL_SELL_2X);
     for (int i = 0; i < 4; ++i)
         bc->EconomyStep();
     EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{10, 6, 0, 0}));
-    player.moving = false;
+    hero.moving = false;
     bc->EconomyStep();
     EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 5, 0, 0}));
 }
@@ -175,7 +175,7 @@ TEST_F(Skills, FirstPetLevelShowsThePet) {
     EXPECT_EQ(pets.setPets, setPets + 1);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"play 14"});
     EXPECT_EQ(store.WriteCount("Pet2"), 1);
-    EXPECT_EQ(analytics.events, (std::vector<std::string>{"first:upgrade_pet", "activity:upgrade_pet_2"}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"first upgrade_pet", "activity upgrade_pet_2"}));
     bc->UpgradePet(3); // not a pet in play
     EXPECT_EQ(data().m_iPetLevel[3], 0);
 }
@@ -204,4 +204,4 @@ TEST_F(Skills, SellByPet) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

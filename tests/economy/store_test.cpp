@@ -1,15 +1,15 @@
 // The record in the local store: fresh install, incremental writes, bounds and tampered
 // entries on load, the language entry.
 
-#include "balance_fixture.hpp"
+#include "support/economy_rig.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Store = BalanceFixture;
+using Store = EconomyTest;
 using BC = BalanceController;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
@@ -97,7 +97,7 @@ TEST_F(Store, RoundTripThroughARestart) {
     bc->SavePlayData(true);
     GameSaveData saved = data();
 
-    Create();
+    restart();
     saved.m_lSellPerSecond = 5 * 20 + 4 * 40 + 3 * 80 + 2 * 150 + 300;
     saved.m_lLastSaveTick = 99;
     EXPECT_EQ(data(), saved);
@@ -113,7 +113,7 @@ TEST_F(Store, OutOfRangeValuesAreCutOnLoad) {
     store.SetInt("Pet0", 12);
     store.SetFloat("BDrgaonTimeLeft", 1e9f);
     store.SetInt("Stone", -4); // negatives are kept
-    Create();
+    restart();
     EXPECT_EQ(data().m_fTowerCooltime, 600.0f);
     EXPECT_EQ(data().m_lMoney, BC::MAX_MONEY);
     EXPECT_EQ(data().m_lOfflineReward, BC::MAX_MONEY);
@@ -124,7 +124,7 @@ TEST_F(Store, OutOfRangeValuesAreCutOnLoad) {
     EXPECT_EQ(data().m_iStones, -4);
 
     store.SetFloat("TowerCooltime", -1);
-    Create();
+    restart();
     EXPECT_EQ(data().m_fTowerCooltime, 600.0f);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Store, ATamperedEntryReadsAsItsDefaultWhileTheOthersLoad) {
     bc->SavePlayData(true);
     store.MarkUntrusted("Stone");
     store.SetString("Treasure2", "12x4"); // trusted but not a number
-    Create();
+    restart();
     EXPECT_EQ(data().m_iStones, 0);
     EXPECT_EQ(data().m_ulTreasures[2], 0u);
     EXPECT_EQ(data().m_lMoney, 5555u);
@@ -146,7 +146,7 @@ TEST_F(Store, ATamperedLevelStartsANewGameThatOverwritesTheStore) {
     data().m_lMoney = 5555;
     bc->SavePlayData(true);
     store.MarkUntrusted("Level");
-    Create();
+    restart();
     EXPECT_EQ(data().m_lMoney, 200u);
     EXPECT_EQ(store.GetInt("Level", 0), 1);
     EXPECT_EQ(store.GetString("Money", ""), "200");
@@ -167,17 +167,17 @@ TEST_F(Store, GameLanguageIsStoredOnlyOnceThePlayerChose) {
     EXPECT_EQ(store.GetInt("GameLanguage", -1), 1);
 
     ScriptTool::ResetForTesting();
-    Create();
+    restart();
     EXPECT_EQ(ScriptTool::m_iLanguage, ENGLISH);
     EXPECT_FALSE(ScriptTool::m_bAutoLanguage);
 
     // A value no language has is treated as never chosen.
     store.SetInt("GameLanguage", 9);
     ScriptTool::ResetForTesting();
-    Create();
+    restart();
     EXPECT_EQ(ScriptTool::m_iLanguage, ENGLISH);
     EXPECT_TRUE(ScriptTool::m_bAutoLanguage);
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

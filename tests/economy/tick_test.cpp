@@ -1,13 +1,13 @@
 // The frame update, the whole-second economy step and the reward entry points.
 
-#include "balance_fixture.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Tick = BalanceFixture;
+using Tick = EconomyTest;
 using BC = BalanceController;
 
 TEST_F(Tick, SalesEmptyTheStorageOverThreeSteps) {
@@ -24,7 +24,7 @@ TEST_F(Tick, SalesEmptyTheStorageOverThreeSteps) {
         EXPECT_EQ(data().m_lMoney, s.money);
         EXPECT_EQ(bc->m_lLastSellPerSecond, s.lastSale);
     }
-    EXPECT_EQ(battleUI.sold, (std::vector<std::uint64_t>{20, 10, 0}));
+    EXPECT_EQ(hud.sold, (std::vector<std::uint64_t>{20, 10, 0}));
 }
 
 TEST_F(Tick, SellSkillFactors) {
@@ -53,7 +53,7 @@ TEST_F(Tick, NoTransportsSellNothingAndTellTheHudNothing) {
     bc->EconomyStep();
     EXPECT_EQ(data().m_lChests, 50u);
     EXPECT_EQ(bc->m_lLastSellPerSecond, 7u);
-    EXPECT_TRUE(battleUI.sold.empty());
+    EXPECT_TRUE(hud.sold.empty());
 }
 
 TEST_F(Tick, GoldStopsAtTheLimit) {
@@ -106,20 +106,20 @@ TEST_F(Tick, StepCountsCooldownsDownAndSavesEverySecondStep) {
     bc->EconomyStep();
     EXPECT_EQ(data().m_fTowerCooltime, 0.0f);
     EXPECT_FLOAT_EQ(data().m_fBDTimeLeft, 0.5f);
-    EXPECT_TRUE(mainTab.potion.refreshes.empty());
+    EXPECT_TRUE(tabs.potions.refreshes.empty());
     EXPECT_EQ(bc->m_fAdsTimer, (std::array<float, 3>{299, 0, 0}));
     EXPECT_EQ(store.WriteCount("Ticks"), 0);
 
     bc->EconomyStep();
     EXPECT_EQ(data().m_fBDTimeLeft, 0.0f);
-    EXPECT_EQ(mainTab.potion.refreshes, std::vector<bool>{false});
+    EXPECT_EQ(tabs.potions.refreshes, std::vector<bool>{false});
     EXPECT_EQ(store.WriteCount("Ticks"), 1);
     EXPECT_EQ(bc->m_fDeferredSaveTimer, 2.0f);
 
     bc->EconomyStep();
     bc->EconomyStep();
     EXPECT_EQ(store.WriteCount("Ticks"), 2);
-    EXPECT_EQ(mainTab.potion.refreshes.size(), 1u); // only when it reaches 0
+    EXPECT_EQ(tabs.potions.refreshes.size(), 1u); // only when it reaches 0
 }
 
 TEST_F(Tick, StorageCapacityWithAndWithoutDropSkills) {
@@ -169,7 +169,7 @@ TEST_F(Tick, StepCountsTheSkillTimersDownByOneSecond) {
     EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 0, 2, 0}));
     EXPECT_TRUE(bc->m_bSkillChanged);
 
-    player.moving = true; // drop time waits while the hero walks
+    hero.moving = true; // drop time waits while the hero walks
     bc->EconomyStep();
     EXPECT_EQ(data().m_fSkillTimer, (std::array<float, 4>{9, 0, 2, 0}));
     EXPECT_FALSE(bc->m_bSkillChanged);
@@ -179,13 +179,13 @@ TEST_F(Tick, StonesAndScrollsSaveAndTheFirstScrollUnlocks) {
     data().m_iScrolls = 0;
     bc->AddRewardScroll(1);
     EXPECT_EQ(data().m_iScrolls, 1);
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_got_a_scroll"));
+    EXPECT_TRUE(service.has("unlock achievement_got_a_scroll"));
     EXPECT_EQ(store.WriteCount("Scroll"), 1);
 
-    gateway.clear();
+    service.calls.clear();
     bc->AddRewardScroll(1);
     EXPECT_EQ(data().m_iScrolls, 2);
-    EXPECT_TRUE(gateway.unlocked.empty());
+    EXPECT_TRUE(service.of("unlock").empty());
 
     data().m_iStones = BC::MAX_STONES - 1;
     bc->AddRewardStone(5);
@@ -226,4 +226,4 @@ TEST_F(Tick, TreasureIncomeAndSale) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

@@ -1,13 +1,13 @@
 // Buying and selling treasures.
 
-#include "balance_fixture.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
 
-namespace hs::economy_test {
+namespace hs::test {
 namespace {
 
-using Treasures = BalanceFixture;
+using Treasures = EconomyTest;
 using BC = BalanceController;
 
 TEST_F(Treasures, BuyingUnlocksAtOneFiveFifteenAndTwentyFour) {
@@ -21,14 +21,14 @@ TEST_F(Treasures, BuyingUnlocksAtOneFiveFifteenAndTwentyFour) {
     int bought = 0;
     for (const auto& [count, unlocks] : expected) {
         while (bought < count) {
-            gateway.clear();
+            service.calls.clear();
             ASSERT_TRUE(bc->BuyTreasure(bought));
             ++bought;
         }
         for (const auto& id : unlocks)
-            EXPECT_TRUE(gateway.hasUnlocked(id)) << id << " at " << count;
+            EXPECT_TRUE(service.has("unlock " + id)) << id << " at " << count;
         if (unlocks.empty()) {
-            EXPECT_TRUE(gateway.unlocked.empty()) << "at " << count;
+            EXPECT_TRUE(service.of("unlock").empty()) << "at " << count;
         }
     }
 }
@@ -38,9 +38,9 @@ TEST_F(Treasures, BuyingBackTheFifthAsksForItsAchievementAgain) {
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(bc->BuyTreasure(i));
     ASSERT_TRUE(bc->SellTreasure(2));
-    gateway.clear();
+    service.calls.clear();
     ASSERT_TRUE(bc->BuyTreasure(2));
-    EXPECT_EQ(gateway.unlocked, std::vector<std::string>{"achievement_i_like_treasures"});
+    EXPECT_EQ(service.of("unlock"), std::vector<std::string>{"achievement_i_like_treasures"});
 }
 
 // The last treasure and the last cart each run the art-collection check at rank 1.
@@ -50,14 +50,14 @@ TEST_F(Treasures, TheLastTreasureOrTheLastCartCompletesTheArtCollection) {
     data().m_iTransportLevel[8] = 1;
     for (int i = 0; i < 23; ++i)
         ASSERT_TRUE(bc->BuyTreasure(i));
-    gateway.clear();
+    service.calls.clear();
     ASSERT_TRUE(bc->BuyTreasure(23));
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_arts_collector"));
+    EXPECT_TRUE(service.has("unlock achievement_arts_collector"));
 
     data().m_iTransportLevel[8] = 0;
-    gateway.clear();
+    service.calls.clear();
     ASSERT_TRUE(bc->UpgradeTransport(8, 0));
-    EXPECT_TRUE(gateway.hasUnlocked("achievement_arts_collector"));
+    EXPECT_TRUE(service.has("unlock achievement_arts_collector"));
 }
 
 TEST_F(Treasures, PurchaseAndSaleEvents) {
@@ -69,8 +69,8 @@ TEST_F(Treasures, PurchaseAndSaleEvents) {
     ASSERT_TRUE(bc->SellTreasure(3));
     EXPECT_EQ(data().m_lMoney, 5000u);
     EXPECT_EQ(analytics.events,
-              (std::vector<std::string>{"first:buy_treasure", "activity:buy_treasure_3",
-                                        "first:sell_treasure", "activity:sell_treasure_3"}));
+              (std::vector<std::string>{"first buy_treasure", "activity buy_treasure_3",
+                                        "first sell_treasure", "activity sell_treasure_3"}));
     // Bought again: back at the table price.
     ASSERT_TRUE(bc->BuyTreasure(3));
     EXPECT_EQ(bc->GetTreasureValue(3), 4000u);
@@ -100,4 +100,4 @@ TEST_F(Treasures, SellingAtTheGoldLimitLosesTheExcess) {
 }
 
 } // namespace
-} // namespace hs::economy_test
+} // namespace hs::test

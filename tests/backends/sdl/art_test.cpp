@@ -1,8 +1,8 @@
 #include "backends/sdl/art_cache.hpp"
 #include "sdl_test_env.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace hs::sdl {
@@ -51,15 +51,14 @@ TEST(ArtInfo, VisualIdsMapToFilesAndNeverToOtherFolders) {
 class ArtCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("hs_art_test_" + std::to_string(::getpid()));
-        fs::create_directories(m_dir / "ui");
-        std::ofstream(m_dir / "ui" / "ok.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
-               R"(<rect x="0" y="0" width="40" height="20" fill="#F5B82E"/></svg>)";
-        std::ofstream(m_dir / "ui" / "broken.svg") << "this is not a picture";
+        m_scratch.write(
+            "ui/ok.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+            R"(<rect x="0" y="0" width="40" height="20" fill="#F5B82E"/></svg>)");
+        m_scratch.write("ui/broken.svg", "this is not a picture");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    hs::test::ScratchDir m_scratch{"hs_art_test"};
+    fs::path m_dir = m_scratch.path();
 };
 
 TEST_F(ArtCacheTest, RasterizesAtTheRequestedScaleAndReusesTheTexture) {

@@ -12,11 +12,11 @@
 #include "scene/game_frame.hpp"
 #include "scene/scenes.hpp"
 #include "sdl_test_env.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <SDL_image.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -115,13 +115,13 @@ TEST_F(RenderTest, TitleSceneDrawsARealPictureOffscreen) {
     SDL_FreeSurface(picture);
 
     // And as a file, the way the console's screenshot command writes it.
-    const fs::path file = fs::temp_directory_path() / ("hs_title_" + std::to_string(::getpid()) + ".png");
+    const hs::test::ScratchDir scratch("hs_title");
+    const fs::path file = scratch / "title.png";
     ASSERT_TRUE(renderOffscreenPng(*rig.manager().currentScene(), file, error, options)) << error;
     SDL_Surface* back = IMG_Load(file.string().c_str());
     ASSERT_NE(back, nullptr) << IMG_GetError();
     EXPECT_EQ(back->w, 1080);
     SDL_FreeSurface(back);
-    fs::remove(file);
 }
 
 TEST_F(RenderTest, TheTitleAndTheMainFrameHaveAllTheirPictures) {
@@ -248,23 +248,21 @@ TEST_F(RenderTest, MissingSpriteAndModelShowThePlaceholderWhereTheyAre) {
 class RenderRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_art = fs::temp_directory_path() / ("hs_rules_art_" + std::to_string(::getpid()));
-        for (const char* folder : {"ui", "world"}) {
-            fs::create_directories(m_art / folder);
-            std::ofstream(m_art / folder / "white.svg")
-                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75">)"
-                   R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)";
-        }
+        for (const char* folder : {"ui", "world"})
+            m_scratch.write(fs::path(folder) / "white.svg",
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75">)"
+                            R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)");
         // A red map strip 300 wide whose path (the anchor) is 60 below its top, and a white
         // ball with a solid shadow on the ground under it.
-        std::ofstream(m_art / "world" / "map_red.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100" data-anchor="150 60">)"
-               R"(<rect x="0" y="0" width="300" height="100" fill="#FF0000"/></svg>)";
-        std::ofstream(m_art / "world" / "ball.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75" data-shadow="0 0 40 10 1">)"
-               R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)";
+        m_scratch.write(
+            "world/map_red.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100" data-anchor="150 60">)"
+            R"(<rect x="0" y="0" width="300" height="100" fill="#FF0000"/></svg>)");
+        m_scratch.write(
+            "world/ball.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="75" height="75" data-shadow="0 0 40 10 1">)"
+            R"(<rect x="0" y="0" width="75" height="75" fill="#FFFFFF"/></svg>)");
     }
-    void TearDown() override { fs::remove_all(m_art); }
 
     engine::Sprite& sprite(engine::SceneObject& parent, float x, float y, float w, float h) {
         engine::SceneObject& o = m_scene.createObject("spr", &parent);
@@ -287,7 +285,8 @@ protected:
         return test::pixelAt(s, static_cast<int>(540 + x), static_cast<int>(960 - y));
     }
 
-    fs::path m_art;
+    hs::test::ScratchDir m_scratch{"hs_rules_art"};
+    fs::path m_art = m_scratch.path();
     engine::HeadlessServices m_headless;
     engine::Scene m_scene{m_headless.services(), 0, "rules"};
 };

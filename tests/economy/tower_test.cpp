@@ -1,8 +1,8 @@
 // Tower economics: heights, prices, the gold in the tower, the rank, reward ranges and
 // odds, the draws, and the dive cool-time.
 
-#include "economy/balance_rig.hpp"
 #include "engine/console_registry.hpp"
+#include "support/economy_rig.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,10 +10,14 @@
 namespace hs {
 namespace {
 
-using test::BalanceRig;
+using test::EconomyRig;
 using test::towerGoldAtLevel;
 using ACH = AchievementController;
 using BC = BalanceController;
+
+// The tower view reads the rank table after the economy is created, so these games start
+// with no table rows: a deposit moves no rank until a test loads the tower's ladder.
+const test::EconomyRigOptions kTablesNotLoaded{.tablesLoaded = false};
 
 TEST(TowerHeight, MatchesTheKnownLevels) {
     const struct {
@@ -41,8 +45,8 @@ class TowerLevelTable : public ::testing::TestWithParam<TowerLevelCase> {};
 
 TEST_P(TowerLevelTable, PricesAndRewardRanges) {
     const TowerLevelCase& c = GetParam();
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_iTowerLevel = c.level;
     b.CalcTowerHeightDiff();
     EXPECT_EQ(b.GetCurrentTowerUpCost(), c.up);
@@ -68,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TowerLevelCase{161, 284352000, 281952000, 5639040, 8458560, 8458560, 12687841}));
 
 TEST(TowerRewards, NextRangesAreThoseOfTheNextLevel) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     std::uint64_t min = 0, max = 0;
     b.GetTowerRewardNextGold(min, max); // level 0 has no fixed case here
     EXPECT_EQ(min, 1920u);
@@ -92,8 +96,8 @@ TEST(TowerRewards, NextRangesAreThoseOfTheNextLevel) {
 }
 
 TEST(TowerMoney, TotalIsWhatAllDepositsTookAndWithdrawalsGiveItBack) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_iTowerLevel = BC::MAX_TOWERLEVEL;
     b.CalcTowerHeightDiff();
     b.CalcTotalTowerMoney();
@@ -107,10 +111,10 @@ TEST(TowerMoney, TotalIsWhatAllDepositsTookAndWithdrawalsGiveItBack) {
 }
 
 TEST(TowerDeposit, FirstDepositAndWithdrawal) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_lMoney = 96000 + 5;
-    const int flushes = rig.store->FlushCount();
+    const int flushes = rig.store.FlushCount();
 
     ASSERT_TRUE(b.TowerGoldDeposit());
     EXPECT_EQ(b.data.m_lMoney, 5u);
@@ -119,7 +123,7 @@ TEST(TowerDeposit, FirstDepositAndWithdrawal) {
     EXPECT_EQ(b.m_lTotalTowerMoney, 96000u);
     EXPECT_EQ(b.m_iHeightDiffUp, 6);
     EXPECT_EQ(b.m_iHeightDiffDown, 1);
-    EXPECT_GT(rig.store->FlushCount(), flushes);
+    EXPECT_GT(rig.store.FlushCount(), flushes);
     EXPECT_EQ(rig.service.calls, (std::vector<std::string>{"unlock achievement_first_hoardspire",
                                                            "rank leaderboard_hoardspire_rank 1"}));
     EXPECT_EQ(rig.analytics.events,
@@ -134,8 +138,8 @@ TEST(TowerDeposit, FirstDepositAndWithdrawal) {
 }
 
 TEST(TowerDeposit, SecondDepositReportsItsHeightAndNoFirstUnlock) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_lMoney = 96000 + 384000;
     ASSERT_TRUE(b.TowerGoldDeposit());
     rig.service.calls.clear();
@@ -148,8 +152,8 @@ TEST(TowerDeposit, SecondDepositReportsItsHeightAndNoFirstUnlock) {
 }
 
 TEST(TowerDeposit, WithdrawalIsCutAtMaxMoney) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_iTowerLevel = 10;
     b.CalcTowerHeightDiff();
     b.data.m_lMoney = BC::MAX_MONEY - 10;
@@ -183,25 +187,25 @@ TEST(TowerRefusals, LeaveStateUnchanged) {
          [](BC& b) { return b.TowerDivingReset(); }},
     };
     for (const auto& c : cases) {
-        BalanceRig rig;
-        BC& b = rig.balance;
+        EconomyRig rig(kTablesNotLoaded);
+        BC& b = rig.balance();
         c.setup(b);
         const GameSaveData before = b.data;
         const std::uint64_t towerMoney = b.m_lTotalTowerMoney;
-        const int flushes = rig.store->FlushCount();
+        const int flushes = rig.store.FlushCount();
         EXPECT_FALSE(c.op(b)) << c.name;
         EXPECT_EQ(b.data, before) << c.name;
         EXPECT_EQ(b.m_lTotalTowerMoney, towerMoney) << c.name;
-        EXPECT_EQ(rig.store->FlushCount(), flushes) << c.name;
+        EXPECT_EQ(rig.store.FlushCount(), flushes) << c.name;
         EXPECT_TRUE(rig.service.calls.empty()) << c.name;
         EXPECT_TRUE(rig.analytics.events.empty()) << c.name;
     }
 }
 
 TEST(TowerRank, CrossingOneThresholdWhileUnrankedGivesRank14AndTowerRanker) {
-    BalanceRig rig;
-    rig.loadRankTable();
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    rig.tables.loadTowerRanks();
+    BC& b = rig.balance();
     b.data.m_lMoney = 96000;
     ASSERT_TRUE(b.TowerGoldDeposit());
     EXPECT_EQ(b.m_iTowerRank, 14);
@@ -211,10 +215,10 @@ TEST(TowerRank, CrossingOneThresholdWhileUnrankedGivesRank14AndTowerRanker) {
 }
 
 TEST(TowerRank, SkippingARankUnlocksNothing) {
-    BalanceRig rig;
-    rig.loadRankTable();
-    rig.setRankGold(13, 96000); // rows 13 and 12 both crossed by the first deposit
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    rig.tables.loadTowerRanks();
+    rig.tables.setRankGold(13, 96000); // rows 13 and 12 both crossed by the first deposit
+    BC& b = rig.balance();
     b.data.m_lMoney = 96000;
     ASSERT_TRUE(b.TowerGoldDeposit());
     EXPECT_EQ(b.m_iTowerRank, 13);
@@ -223,9 +227,9 @@ TEST(TowerRank, SkippingARankUnlocksNothing) {
 }
 
 TEST(TowerRank, StaysAfterWithdrawalUntilRebuilt) {
-    BalanceRig rig;
-    rig.loadRankTable();
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    rig.tables.loadTowerRanks();
+    BC& b = rig.balance();
     b.data.m_lMoney = towerGoldAtLevel(3);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(b.TowerGoldDeposit());
@@ -241,27 +245,27 @@ TEST(TowerRank, StaysAfterWithdrawalUntilRebuilt) {
 TEST(TowerRank, AfterARestartReflectsTheLowerGold) {
     auto store = std::make_shared<platform::MemoryPrefsStore>();
     {
-        BalanceRig rig(store);
-        rig.loadRankTable();
-        rig.balance.data.m_lMoney = towerGoldAtLevel(3);
+        EconomyRig rig({.store = store, .tablesLoaded = false});
+        rig.tables.loadTowerRanks();
+        rig.balance().data.m_lMoney = towerGoldAtLevel(3);
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(rig.balance.TowerGoldDeposit());
-        ASSERT_TRUE(rig.balance.TowerGoldWithdraw());
-        ASSERT_TRUE(rig.balance.TowerGoldWithdraw());
-        EXPECT_EQ(rig.balance.m_iTowerRank, 12);
+            ASSERT_TRUE(rig.balance().TowerGoldDeposit());
+        ASSERT_TRUE(rig.balance().TowerGoldWithdraw());
+        ASSERT_TRUE(rig.balance().TowerGoldWithdraw());
+        EXPECT_EQ(rig.balance().m_iTowerRank, 12);
     }
     // The tables load after the controller's creation; the tower view then asks for the rank.
-    BalanceRig next(store);
-    EXPECT_EQ(next.balance.m_iTowerRank, BC::TOWER_UNRANKED);
-    next.loadRankTable();
-    next.balance.CalcTowerRanking();
-    EXPECT_EQ(next.balance.m_iTowerRank, 14);
+    EconomyRig next({.store = store, .tablesLoaded = false});
+    EXPECT_EQ(next.balance().m_iTowerRank, BC::TOWER_UNRANKED);
+    next.tables.loadTowerRanks();
+    next.balance().CalcTowerRanking();
+    EXPECT_EQ(next.balance().m_iTowerRank, 14);
 }
 
 TEST(TowerRank, ReachingRankOneChecksTheArtCollection) {
-    BalanceRig rig;
-    rig.loadRankTable();
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    rig.tables.loadTowerRanks();
+    BC& b = rig.balance();
     b.data.m_ulTreasures.fill(1);
     b.data.m_iTransportLevel[8] = 1;
     b.data.m_iTowerLevel = 13;
@@ -279,8 +283,8 @@ TEST(TowerRank, ReachingRankOneChecksTheArtCollection) {
 }
 
 TEST(TowerRank, WithoutARankTableNothingMoves) {
-    BalanceRig rig; // rank table never set up
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded); // rank table never set up
+    BC& b = rig.balance();
     b.data.m_iTowerLevel = 100;
     b.CalcTotalTowerMoney();
     EXPECT_EQ(b.m_iTowerRank, BC::TOWER_UNRANKED);
@@ -316,8 +320,8 @@ TEST(TowerRates, RewardKindOfADraw) {
 }
 
 TEST(TowerDraws, UseTheSharedRandomSourceWithinTheRanges) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     EXPECT_EQ(b.GetTowerReward(), BC::TOWER_REWARD_NONE);
     EXPECT_EQ(b.GetTowerRewardGold(), 50u);
     EXPECT_EQ(b.GetTowerRewardChest(), 0u);
@@ -341,34 +345,34 @@ TEST(TowerDraws, UseTheSharedRandomSourceWithinTheRanges) {
 TEST(TowerCooltime, DiveStarts610AndAReloadShows600) {
     auto store = std::make_shared<platform::MemoryPrefsStore>();
     {
-        BalanceRig rig(store);
+        EconomyRig rig({.store = store, .tablesLoaded = false});
         const int flushes = store->FlushCount();
-        rig.balance.SetTowerCooltime();
-        EXPECT_FLOAT_EQ(rig.balance.data.m_fTowerCooltime, 610.0f);
+        rig.balance().SetTowerCooltime();
+        EXPECT_FLOAT_EQ(rig.balance().data.m_fTowerCooltime, 610.0f);
         EXPECT_GT(store->FlushCount(), flushes);
     }
-    BalanceRig reloaded(store);
-    EXPECT_FLOAT_EQ(reloaded.balance.data.m_fTowerCooltime, 600.0f);
+    EconomyRig reloaded({.store = store, .tablesLoaded = false});
+    EXPECT_FLOAT_EQ(reloaded.balance().data.m_fTowerCooltime, 600.0f);
 }
 
 TEST(TowerCooltime, ResetCostsFiveStonesAndSaves) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig(kTablesNotLoaded);
+    BC& b = rig.balance();
     b.data.m_iStones = 7;
     b.data.m_fTowerCooltime = 321.0f;
-    const int flushes = rig.store->FlushCount();
+    const int flushes = rig.store.FlushCount();
     ASSERT_TRUE(b.TowerDivingReset());
     EXPECT_EQ(b.data.m_iStones, 2);
     EXPECT_FLOAT_EQ(b.data.m_fTowerCooltime, 0.0f);
-    EXPECT_GT(rig.store->FlushCount(), flushes);
+    EXPECT_GT(rig.store.FlushCount(), flushes);
 }
 
 TEST(TowerConsole, OperationsAndFieldsAreReachableByName) {
-    BalanceRig rig;
+    EconomyRig rig(kTablesNotLoaded);
     engine::ConsoleRegistry console;
-    rig.balance.RegisterConsole(console);
+    rig.balance().RegisterConsole(console);
     rig.achievements.RegisterConsole(console);
-    rig.balance.data.m_lMoney = 96000;
+    rig.balance().data.m_lMoney = 96000;
 
     EXPECT_EQ(formatConsoleValue(console.call("BalanceController.TowerGoldDeposit", {})), "true");
     EXPECT_EQ(formatConsoleValue(console.get("BalanceController.m_lTotalTowerMoney")), "96000");

@@ -1,14 +1,14 @@
 // The play clock and the credit of time spent away: pause and resume, connection results
 // arriving late or never, and a restart, all on a manual clock.
 
-#include "economy/balance_rig.hpp"
+#include "support/economy_rig.hpp"
 
 #include <gtest/gtest.h>
 
 namespace hs {
 namespace {
 
-using test::BalanceRig;
+using test::EconomyRig;
 using BC = BalanceController;
 
 constexpr std::int64_t kTicks = platform::kTicksPerSecond;
@@ -18,7 +18,7 @@ class PlayClock : public ::testing::Test {
 protected:
     PlayClock() {
         rig.connection.connected = true;
-        rig.balance.Start();
+        rig.balance().Start();
     }
     // Pause, let the device clock run, resume.
     void away(double seconds, bool connectedOnResume = true) {
@@ -28,8 +28,8 @@ protected:
         b.OnApplicationPause(false);
     }
 
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig;
+    BC& b = rig.balance();
 };
 
 struct AwayCase {
@@ -37,7 +37,7 @@ struct AwayCase {
     double awaySeconds;
     float cooltime, ads, lair;
     float expectedCooltime, expectedAds, expectedLair;
-    int potionRefreshes;
+    std::size_t potionRefreshes;
 };
 
 TEST_F(PlayClock, AwayTimeShortensOnlyTheCooldowns) {
@@ -54,7 +54,7 @@ TEST_F(PlayClock, AwayTimeShortensOnlyTheCooldowns) {
         b.m_fAdsTimer = {c.ads, c.ads, 0.0f};
         b.data.m_fBDTimeLeft = c.lair;
         b.data.m_fSkillTimer = {4.0f, 0.0f, 7.0f, 0.0f};
-        rig.mainTab.potions.refreshes = 0;
+        rig.tabs.potions.refreshes.clear();
 
         away(c.awaySeconds);
 
@@ -63,22 +63,22 @@ TEST_F(PlayClock, AwayTimeShortensOnlyTheCooldowns) {
         EXPECT_FLOAT_EQ(b.m_fAdsTimer[1], c.expectedAds) << c.name;
         EXPECT_FLOAT_EQ(b.m_fAdsTimer[2], 0.0f) << c.name;
         EXPECT_FLOAT_EQ(b.data.m_fBDTimeLeft, c.expectedLair) << c.name;
-        EXPECT_EQ(rig.mainTab.potions.refreshes, c.potionRefreshes) << c.name;
+        EXPECT_EQ(rig.tabs.potions.refreshes.size(), c.potionRefreshes) << c.name;
         EXPECT_EQ(b.data.m_fSkillTimer, (std::array<float, 4>{4.0f, 0.0f, 7.0f, 0.0f})) << c.name;
     }
 }
 
 TEST_F(PlayClock, PauseStoresTheReadingAndWakesTheScreen) {
     b.m_fPlayTime = 12.5f; // as the frame loop would have counted
-    const int flushes = rig.store->FlushCount();
+    const int flushes = rig.store.FlushCount();
     b.OnApplicationPause(true);
 
     const std::int64_t expected = test::kSomeDayTicks + 125'000'000;
     EXPECT_EQ(b.data.m_lLastSaveTick, expected);
     EXPECT_EQ(b.m_lStartTick, expected);
     EXPECT_FLOAT_EQ(b.m_fPlayTime, 0.0f);
-    EXPECT_EQ(rig.store->GetString("Ticks", ""), std::to_string(expected));
-    EXPECT_GT(rig.store->FlushCount(), flushes);
+    EXPECT_EQ(rig.store.GetString("Ticks", ""), std::to_string(expected));
+    EXPECT_GT(rig.store.FlushCount(), flushes);
     EXPECT_EQ(rig.configuration.screenSaverOffCalls, 1);
 }
 
@@ -92,8 +92,8 @@ TEST_F(PlayClock, PlayTimeBecomesTicksInSinglePrecision) {
 
 // The frame loop's retry takes a reading after ten seconds offline but credits nothing.
 TEST(PlayClockStart, RetryInTheFrameLoopTakesAReadingWithoutCredit) {
-    BalanceRig rig;
-    BC& b = rig.balance;
+    EconomyRig rig;
+    BC& b = rig.balance();
     b.Start(); // offline: no reading
     b.data.m_lLastSaveTick = rig.clock.nowTicks() - 300 * kTicks;
     b.data.m_fTowerCooltime = 500.0f;
@@ -155,57 +155,57 @@ TEST_F(PlayClock, SetStartTickCreditsOnlyWhenRequested) {
 TEST(PlayClockStart, OfflineStartWithADisconnectedResultNeverCreditsTheEarlierAbsence) {
     auto store = std::make_shared<platform::MemoryPrefsStore>();
     {
-        BalanceRig first(store);
+        EconomyRig first({.store = store});
         first.connection.connected = true;
-        first.balance.Start();
-        first.balance.data.m_fTowerCooltime = 500.0f;
-        first.balance.OnApplicationPause(true);
+        first.balance().Start();
+        first.balance().data.m_fTowerCooltime = 500.0f;
+        first.balance().OnApplicationPause(true);
     }
-    BalanceRig next(store);
+    EconomyRig next({.store = store});
     next.clock.advanceSeconds(300);
-    next.balance.Start(); // not connected yet: no reading
-    EXPECT_EQ(next.balance.m_lStartTick, 0);
-    ASSERT_NE(next.balance.data.m_lLastSaveTick, 0);
+    next.balance().Start(); // not connected yet: no reading
+    EXPECT_EQ(next.balance().m_lStartTick, 0);
+    ASSERT_NE(next.balance().data.m_lLastSaveTick, 0);
 
-    next.balance.OnInternetConnected(false);
-    EXPECT_EQ(next.balance.data.m_lLastSaveTick, 0);
+    next.balance().OnInternetConnected(false);
+    EXPECT_EQ(next.balance().data.m_lLastSaveTick, 0);
     next.connection.connected = true;
-    next.balance.OnInternetConnected(true);
-    EXPECT_GT(next.balance.m_lStartTick, 0);
-    EXPECT_FLOAT_EQ(next.balance.data.m_fTowerCooltime, 500.0f);
+    next.balance().OnInternetConnected(true);
+    EXPECT_GT(next.balance().m_lStartTick, 0);
+    EXPECT_FLOAT_EQ(next.balance().data.m_fTowerCooltime, 500.0f);
 }
 
 TEST(PlayClockStart, RestartCreditsTheCooldownsButNotTheSkills) {
     auto store = std::make_shared<platform::MemoryPrefsStore>();
     {
-        BalanceRig first(store);
+        EconomyRig first({.store = store});
         first.connection.connected = true;
-        first.balance.Start();
-        first.balance.data.m_fTowerCooltime = 500.0f;
-        first.balance.data.m_fSkillTimer = {6.0f, 3.0f, 0.0f, 0.0f};
-        first.balance.m_fPlayTime = 30.0f;
-        first.balance.SavePlayData(true); // the last automatic save before the app is killed
+        first.balance().Start();
+        first.balance().data.m_fTowerCooltime = 500.0f;
+        first.balance().data.m_fSkillTimer = {6.0f, 3.0f, 0.0f, 0.0f};
+        first.balance().m_fPlayTime = 30.0f;
+        first.balance().SavePlayData(true); // the last automatic save before the app is killed
     }
-    BalanceRig next(store);
+    EconomyRig next({.store = store});
     next.clock.advanceSeconds(30 + 300);
-    next.balance.Start();
+    next.balance().Start();
     next.connection.connected = true;
-    next.balance.OnInternetConnected(true);
-    EXPECT_FLOAT_EQ(next.balance.data.m_fTowerCooltime, 200.0f);
-    EXPECT_EQ(next.balance.data.m_fSkillTimer, (std::array<float, 4>{6.0f, 3.0f, 0.0f, 0.0f}));
+    next.balance().OnInternetConnected(true);
+    EXPECT_FLOAT_EQ(next.balance().data.m_fTowerCooltime, 200.0f);
+    EXPECT_EQ(next.balance().data.m_fSkillTimer, (std::array<float, 4>{6.0f, 3.0f, 0.0f, 0.0f}));
 }
 
 TEST(PlayClockStart, LairRefreshSkipsAPotionListNotYetBuilt) {
-    BalanceRig rig;
+    EconomyRig rig;
     rig.connection.connected = true;
-    rig.balance.Start();
-    rig.mainTab.potions.initialized = false;
-    rig.balance.data.m_fBDTimeLeft = 100.0f;
-    rig.balance.OnApplicationPause(true);
+    rig.balance().Start();
+    rig.tabs.potions.initialized = false;
+    rig.balance().data.m_fBDTimeLeft = 100.0f;
+    rig.balance().OnApplicationPause(true);
     rig.clock.advanceSeconds(200);
-    rig.balance.OnApplicationPause(false);
-    EXPECT_FLOAT_EQ(rig.balance.data.m_fBDTimeLeft, 0.0f);
-    EXPECT_EQ(rig.mainTab.potions.refreshes, 0);
+    rig.balance().OnApplicationPause(false);
+    EXPECT_FLOAT_EQ(rig.balance().data.m_fBDTimeLeft, 0.0f);
+    EXPECT_TRUE(rig.tabs.potions.refreshes.empty());
 }
 
 } // namespace

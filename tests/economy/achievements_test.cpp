@@ -1,11 +1,10 @@
 // Achievement and leaderboard rules: the identifier tables, the controller's range checks,
 // the start-up pass over the whole state, the art collection and the fortune board.
 
-#include "economy/balance_rig.hpp"
-#include "engine/component.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
 #include "platform/settings.hpp"
+#include "support/economy_rig.hpp"
 
 #include <fstream>
 #include <functional>
@@ -16,7 +15,7 @@
 namespace hs {
 namespace {
 
-using test::BalanceRig;
+using test::EconomyRig;
 using test::RecordingGameService;
 using test::unlockLines;
 using ACH = AchievementController;
@@ -142,16 +141,13 @@ TEST(AchievementGateway, IsLookedUpAgainWhileMissing) {
     EXPECT_EQ(service.calls, (std::vector<std::string>{"unlock achievement_golden_chest"}));
 }
 
-// The gateway as a scene component, as the game-service controller is one.
-class GatewayComponent : public engine::Component, public RecordingGameService {};
-
 TEST(AchievementScene, OnAndroidUsesTheSettingsAndFindsTheGatewayByName) {
     engine::HeadlessServices host;
     host.settings = androidSettings();
     host.device.runtimePlatform = engine::RuntimePlatform::Android;
     engine::Scene scene(host.services());
     auto& controller = scene.createObject("AchievementController").addComponent<AchievementController>();
-    auto& gateway = scene.createObject("GooglePlayController").addComponent<GatewayComponent>();
+    auto& gateway = scene.createObject("GooglePlayController").addComponent<RecordingGameService>();
     scene.runSetUp();
 
     EXPECT_TRUE(controller.IsAndroidTable());
@@ -227,10 +223,10 @@ TEST(CheckAllAchievement, UnlocksWhatTheStateJustifies) {
         {"weapon 20, storage 1", [](BC& b) { b.data.m_iWeaponLevel = 20; }, {}},
     };
     for (const CheckAllCase& c : cases) {
-        BalanceRig rig;
-        c.setup(rig.balance);
+        EconomyRig rig;
+        c.setup(rig.balance());
         rig.service.calls.clear();
-        rig.balance.CheckAllAchievement();
+        rig.balance().CheckAllAchievement();
         std::vector<std::string> expected;
         for (auto e : c.expected)
             expected.push_back("unlock " + std::string(ACH::AchievementNameId(e)));
@@ -252,8 +248,8 @@ TEST(CheckArtCollection, NeedsAllTreasuresTheLastCartAndRankOne) {
         {"a count that is not 24", 24, 1, 1, 23, false},
     };
     for (const auto& c : cases) {
-        BalanceRig rig;
-        BC& b = rig.balance;
+        EconomyRig rig;
+        BC& b = rig.balance();
         for (int i = 0; i < c.owned; ++i)
             b.data.m_ulTreasures[static_cast<std::size_t>(i)] = 1;
         b.data.m_iTransportLevel[8] = c.cart8;
@@ -275,8 +271,8 @@ TEST(CheckArtCollection, BuyingTheLastTreasureNeedsRankOne) {
         for (PropertyInfo& row : locale.m_PropertyInfo)
             row.m_lCost = 1000;
     for (int rank : {2, 1}) {
-        BalanceRig rig;
-        BC& b = rig.balance;
+        EconomyRig rig;
+        BC& b = rig.balance();
         b.m_PropertyScript = &property;
         for (int i = 0; i < SAVE_PROPERTIES - 1; ++i)
             b.data.m_ulTreasures[static_cast<std::size_t>(i)] = 1000;
@@ -303,20 +299,20 @@ TEST(ReportFortuneRanking, ReportsTenThousandsFromTenThousandOn) {
         {BC::MAX_MONEY, 0, {"rank leaderboard_maximum_fortune 90000000000000"}},
     };
     for (const auto& c : cases) {
-        BalanceRig rig;
-        rig.balance.data.m_lMoney = c.money;
-        rig.balance.m_lTotalTowerMoney = c.tower;
+        EconomyRig rig;
+        rig.balance().data.m_lMoney = c.money;
+        rig.balance().m_lTotalTowerMoney = c.tower;
         rig.service.calls.clear();
-        rig.balance.ReportFortuneRanking();
+        rig.balance().ReportFortuneRanking();
         EXPECT_EQ(rig.service.calls, c.expected) << c.money << " + " << c.tower;
     }
 }
 
 TEST(CheckAllAchievement, RunsOnceAfterCreation) {
-    BalanceRig rig;
-    rig.balance.data.m_iDay = 1000;
+    EconomyRig rig;
+    rig.balance().data.m_iDay = 1000;
     rig.service.calls.clear();
-    rig.balance.Start();
+    rig.balance().Start();
     EXPECT_EQ(rig.service.calls, unlockLines({ACH::Breakthrough1000Days}));
 }
 
