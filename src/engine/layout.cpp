@@ -117,9 +117,17 @@ private:
     }
 
     void noText(pugi::xml_node n, const std::string& where) const {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            fail(lineOf(n),
-                 "text is not allowed in " + where + " (\"" + std::string(n.value()).substr(0, 40) + "\")");
+        if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata)
+            return;
+        // The start of the text, cut between UTF-8 sequences.
+        std::string_view text = layout_detail::trim(n.value());
+        if (text.size() > 40) {
+            std::size_t cut = 40;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut;
+            text = text.substr(0, cut);
+        }
+        fail(lineOf(n), "text is not allowed in " + where + " (\"" + std::string(text) + "\")");
     }
 
     // Every attribute once, each one the element knows.

@@ -37,8 +37,9 @@
 //   <wire field="m_SkillIcons[2]" object="sprSkillIcon2" component="Sprite"/>
 // field is a wire slot of the type (NAME[i] for an array slot); object is the object aimed
 // at; the pointer is the object itself, or its component of the slot's type (or of the
-// type named by component). Wires are resolved once the whole layout is built, so they may
-// point forward: to this layout's objects first, then to the scene's.
+// type named by component, which a slot of a base type needs). Wires are resolved once the
+// whole layout is built, so they may point forward: to this layout's objects first, then
+// to the scene's.
 //
 // Values: numbers are decimal and finite ("12", "-0.5", "1e3"); vectors are numbers
 // separated by spaces ("0 430 0"); colours "#RRGGBB", "#RRGGBBAA" or "r g b [a]" in 0..1;
@@ -46,7 +47,8 @@
 // numbers ("0 1"); button handlers name console operations with their arguments, several
 // separated by ';' (onClick="Battle.OnClickOfflineReward"), so that everything a button does
 // is a console command too. A handler whose operation the scene lacks is logged, naming the
-// file and line, when it is clicked (missingHandlers() checks a built layout at once).
+// file and line, when it is clicked (missingHandlers() checks a built layout at once). A
+// label gives its text or a textId, whose text comes from the load's text source.
 //
 // A layout is refused with a LayoutError naming the file and line for: malformed XML, an
 // element or attribute it does not know, an unknown component type or property, a bad

@@ -152,13 +152,4 @@ void registerEngineLayoutTypes(LayoutRegistry& r) {
      }).argument("graph", [](const Animator& a) { return a.graph().kind; });
 }
 
-const LayoutRegistry& engineLayoutTypes() {
-    static const LayoutRegistry& types = []() -> const LayoutRegistry& {
-        static LayoutRegistry r;
-        registerEngineLayoutTypes(r);
-        return r;
-    }();
-    return types;
-}
-
 } // namespace hs::engine

@@ -355,11 +355,4 @@ const LayoutType* LayoutRegistry::find(std::type_index type) const {
     return it == m_byType.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> LayoutRegistry::names() const {
-    std::vector<std::string> out;
-    for (const auto& [n, t] : m_byName)
-        out.push_back(n);
-    return out;
-}
-
 } // namespace hs::engine

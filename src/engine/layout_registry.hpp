@@ -432,7 +432,6 @@ public:
     const LayoutType* find(std::type_index type) const;
     // The registered type of a component, by its exact class; nullptr for one no layout knows.
     const LayoutType* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
-    std::vector<std::string> names() const;
 
 private:
     LayoutType& insert(std::string name, std::type_index type,
@@ -469,7 +468,5 @@ LayoutWireSlot LayoutTypeBuilder<T>::slot(std::string name, std::size_t count, s
 // The engine's own types: Sprite, Label, Panel, Button, TextInput, TapArea, TweenPosition,
 // TweenScale, TweenAlpha, Camera and Animator (its graph by kind, from the scene).
 void registerEngineLayoutTypes(LayoutRegistry& registry);
-// A registry holding only those, made once.
-const LayoutRegistry& engineLayoutTypes();
 
 } // namespace hs::engine

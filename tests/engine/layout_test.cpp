@@ -74,6 +74,8 @@ TEST_F(LayoutTest, EachRefusalNamesTheFileAndLine) {
         {"no version", "<layout>\n</layout>\n", 1, "<layout> needs a version"},
         {"unknown version", "<layout version=\"7\">\n</layout>\n", 1, "layout version 7 is not one"},
         {"unknown element", wrap("<thing/>\n"), 2, "unknown element <thing>"},
+        {"stray text", wrap("<object name=\"a\">\n  lblDay\n</object>\n"), 2,
+         "text is not allowed in <object>"},
         {"unknown attribute", wrap("<object name=\"a\"\n  colour=\"#FFFFFF\"/>\n"), 3,
          "unknown attribute colour of <object>"},
         {"unknown component type", wrap("<object name=\"a\">\n  <Sprit/>\n</object>\n"), 3,
