@@ -83,12 +83,13 @@ void AddBattleViewTemplates(engine::Scene& scene) {
     RegisterFloatingNumberTemplates(scene);
 }
 
-void AddBattleView(engine::Scene& scene) {
+engine::LayoutInstance AddBattleView(engine::Scene& scene) {
     AddBattleViewTemplates(scene);
-    const engine::LayoutInstance view = engine::loadLayout(scene, kBattleHudLayout, BattleLayoutTypes());
+    engine::LayoutInstance view = engine::loadLayout(scene, kBattleHudLayout, BattleLayoutTypes());
     auto& player = view.component<PlayerController>(names::kPlayer);
     for (int i = 0; i < WEAPON_MODELS; ++i)
         player.m_Weapons.push_back(weaponModel(i));
+    return view;
 }
 
 } // namespace hs

@@ -5,6 +5,8 @@
 // "UIBattleController". Call it before AddBattleCore (the background and the hero are set
 // up before the battle).
 
+#include "engine/layout.hpp"
+
 namespace hs::engine {
 class Scene;
 class SceneObject;
@@ -26,6 +28,7 @@ inline constexpr const char* kBattleHudLayout = "layouts/battle_hud.xml";
 // "MainUI", which the scene must have, and uses the money strip's labels "lblChests",
 // "lblMoney", "lblStones" and "lblScrolls" when the scene has them (labels of its own in
 // their place otherwise).
-void AddBattleView(engine::Scene& scene);
+// Returns what the layout built.
+engine::LayoutInstance AddBattleView(engine::Scene& scene);
 
 } // namespace hs

@@ -47,7 +47,8 @@
 // numbers ("0 1"); button handlers name console operations with their arguments, several
 // separated by ';' (onClick="Battle.OnClickOfflineReward"), so that everything a button does
 // is a console command too. A handler whose operation the scene lacks is logged, naming the
-// file and line, when it is clicked (missingHandlers() checks a built layout at once). A
+// file and line, when it is clicked; missingHandlers() checks a built layout at once, and the
+// game scene does so for all of its layouts at set-up. A
 // label gives its text or a textId, whose text comes from the load's text source.
 //
 // A layout is refused with a LayoutError naming the file and line for: malformed XML, an

@@ -30,6 +30,7 @@ inline constexpr const char* kConnection = "Connection";
 inline constexpr const char* kConfiguration = "Configuration";
 inline constexpr const char* kTitle = "TitleController";
 inline constexpr const char* kUiLocalization = "UILocalization";
+inline constexpr const char* kLayoutCheck = "LayoutHandlerCheck";
 
 // ---- the title ----
 inline constexpr const char* kTitleTexture = "TitleTexture";

@@ -9,9 +9,9 @@
 
 namespace hs {
 
-void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
+engine::LayoutInstance buildGameFrame(engine::Scene& scene, const GameOptions& options) {
     (void)options;
-    const engine::LayoutInstance frame = engine::loadLayout(scene, kGameFrameLayout, gameLayoutTypes());
+    engine::LayoutInstance frame = engine::loadLayout(scene, kGameFrameLayout, gameLayoutTypes());
 
     frame.component<engine::Label>(names::kVersion).text =
         "v" + scene.services().appVersion + platformLetter(scene.services());
@@ -24,6 +24,7 @@ void buildGameFrame(engine::Scene& scene, const GameOptions& options) {
     const float grow = 1.0f / battleCamera.scaleAt(at);
     backdrop.setLocalPosition(at);
     backdrop.setLocalScale({grow, grow, 1});
+    return frame;
 }
 
 } // namespace hs

@@ -1,6 +1,7 @@
 #pragma once
 // The frame of the main screen: money strip, battle view, tab contents, tab bar, cameras.
 
+#include "engine/layout.hpp"
 #include "engine/scene.hpp"
 #include "scene/scenes.hpp"
 
@@ -24,6 +25,6 @@ inline constexpr const char* kGameFrameLayout = "layouts/game_frame.xml";
 // Builds the frame's objects under the UI root and the two cameras from the layout, then
 // writes the version line and places the backdrop from the battle camera. The views'
 // controllers work on these objects by name.
-void buildGameFrame(engine::Scene& scene, const GameOptions& options);
+engine::LayoutInstance buildGameFrame(engine::Scene& scene, const GameOptions& options);
 
 } // namespace hs

@@ -5,9 +5,11 @@
 #include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/camera.hpp"
+#include "engine/layout.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
 #include "scene/game_frame.hpp"
+#include "scene/layout_types.hpp"
 #include "scene/model_graphs.hpp"
 #include "scene/stand_ins.hpp"
 #include "scene/start_up.hpp"
@@ -35,6 +37,27 @@ public:
 private:
     engine::Localization* m_localization;
 };
+// Checks at set-up that every button of the scene's layouts calls an operation some
+// controller offers, so a misnamed handler fails the start instead of a click.
+class LayoutHandlerCheck : public engine::Component {
+public:
+    explicit LayoutHandlerCheck(std::vector<engine::LayoutInstance> layouts)
+        : m_layouts(std::move(layouts)) {}
+    engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
+    void OnStart() override {
+        std::string missing;
+        for (const engine::LayoutInstance& layout : m_layouts)
+            for (const std::string& line : layout.missingHandlers(gameLayoutTypes()))
+                missing += "\n  " + line;
+        if (!missing.empty())
+            throw engine::SceneError("scene '" + scene().name() +
+                                     "': buttons call operations no controller offers:" + missing);
+    }
+
+private:
+    std::vector<engine::LayoutInstance> m_layouts;
+};
+
 } // namespace
 
 void buildTitleScene(engine::Scene& scene) {
@@ -75,11 +98,15 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // The store's keys were installed above.
     scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
     scene.createObject(names::kTextScripts).addComponent<TextScripts>();
-    buildGameFrame(scene, options);
+    engine::LayoutInstance frame = buildGameFrame(scene, options);
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
-    AddBattleView(scene);
+    engine::LayoutInstance view = AddBattleView(scene);
     AddBattleCore(scene);
     AddStandIns(scene);
+    // Last, so that every controller has offered its operations when it looks.
+    scene.createObject(names::kLayoutCheck)
+        .addComponent<LayoutHandlerCheck>(
+            std::vector<engine::LayoutInstance>{std::move(frame), std::move(view)});
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

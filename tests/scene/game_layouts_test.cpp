@@ -102,5 +102,23 @@ TEST_F(GameLayoutsTest, ButtonsNameOperationsTheGameSceneHas) {
     EXPECT_FALSE(offline.activeSelf());
 }
 
+TEST_F(GameLayoutsTest, AButtonCallingAnOperationNobodyOffersStopsTheStartNamingIt) {
+    std::string hud = headless.assets.load(kBattleHudLayout).value();
+    const std::string handler = "Battle.OnClickOfflineReward";
+    hud.replace(hud.find(handler), handler.size(), "Battle.OnClickNowhere");
+    headless.assets.put(kBattleHudLayout, hud);
+
+    engine::SceneManager manager(headless.services());
+    registerScenes(manager, {});
+    try {
+        manager.loadNow(GAME_SCENE);
+        FAIL() << "the game started with a button that calls nothing";
+    } catch (const engine::SceneError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Battle.OnClickNowhere"), std::string::npos) << what;
+        EXPECT_NE(what.find("battle_hud.xml:"), std::string::npos) << what;
+    }
+}
+
 } // namespace
 } // namespace hs
