@@ -72,7 +72,7 @@ void AddBattleCore(engine::Scene& scene, engine::SceneObject* uiParent) {
     Battle& battle = scene.createObject(names::kBattle).addComponent<Battle>();
 
     if (!uiParent)
-        uiParent = scene.findObject("BattleView");
+        uiParent = scene.findObject(names::kBattleView);
     engine::SceneObject& parent = uiParent ? *uiParent : scene.uiRoot();
 
     engine::SceneObject& button = scene.createObject(names::kGoldChestButton, &parent);

@@ -48,8 +48,8 @@
 // separated by ';' (onClick="Battle.OnClickOfflineReward"), so that everything a button does
 // is a console command too. A handler whose operation the scene lacks is logged, naming the
 // file and line, when it is clicked; missingHandlers() checks a built layout at once, and the
-// game scene does so for all of its layouts at set-up. A
-// label gives its text or a textId, whose text comes from the load's text source.
+// game scene does so for all of its layouts at set-up. A label gives its text or a textId,
+// whose text comes from the load's text source.
 //
 // A layout is refused with a LayoutError naming the file and line for: malformed XML, an
 // element or attribute it does not know, an unknown component type or property, a bad
