@@ -83,9 +83,9 @@ void AddBattleViewTemplates(engine::Scene& scene) {
     RegisterFloatingNumberTemplates(scene);
 }
 
-engine::LayoutInstance AddBattleView(engine::Scene& scene) {
+engine::LayoutInstance AddBattleView(engine::Scene& scene, const engine::LayoutRegistry& types) {
     AddBattleViewTemplates(scene);
-    engine::LayoutInstance view = engine::loadLayout(scene, kBattleHudLayout, BattleLayoutTypes());
+    engine::LayoutInstance view = engine::loadLayout(scene, kBattleHudLayout, types);
     auto& player = view.component<PlayerController>(names::kPlayer);
     for (int i = 0; i < WEAPON_MODELS; ++i)
         player.m_Weapons.push_back(weaponModel(i));

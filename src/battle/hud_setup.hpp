@@ -5,6 +5,7 @@
 // "UIBattleController". Call it before AddBattleCore (the background and the hero are set
 // up before the battle).
 
+#include "battle/battle_layout_types.hpp"
 #include "engine/layout.hpp"
 
 namespace hs::engine {
@@ -28,7 +29,9 @@ inline constexpr const char* kBattleHudLayout = "layouts/battle_hud.xml";
 // "MainUI", which the scene must have, and uses the money strip's labels "lblChests",
 // "lblMoney", "lblStones" and "lblScrolls" when the scene has them (labels of its own in
 // their place otherwise).
-// Returns what the layout built.
-engine::LayoutInstance AddBattleView(engine::Scene& scene);
+// Returns what the layout built. types: the component types the layout may name (the game
+// scene passes every layer's; the battle's own are enough for the view alone).
+engine::LayoutInstance AddBattleView(engine::Scene& scene,
+                                     const engine::LayoutRegistry& types = BattleLayoutTypes());
 
 } // namespace hs

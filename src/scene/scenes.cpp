@@ -100,7 +100,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     scene.createObject(names::kTextScripts).addComponent<TextScripts>();
     engine::LayoutInstance frame = buildGameFrame(scene, options);
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
-    engine::LayoutInstance view = AddBattleView(scene);
+    engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
     AddBattleCore(scene);
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
