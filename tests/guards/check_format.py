@@ -28,8 +28,8 @@ def tracked_files(source):
     git = shutil.which("git")
     if not git:
         return None
-    specs = ["%s/*%s" % (folder, suffix) for folder in FOLDERS for suffix in SUFFIXES]
-    run = subprocess.run([git, "-C", source, "ls-files", "-z", "--"] + specs, capture_output=True)
+    patterns = ["%s/*%s" % (folder, suffix) for folder in FOLDERS for suffix in SUFFIXES]
+    run = subprocess.run([git, "-C", source, "ls-files", "-z", "--"] + patterns, capture_output=True)
     if run.returncode != 0:
         return None
     return [p for p in run.stdout.decode("utf-8").split("\0") if p]
