@@ -1,6 +1,8 @@
-// Cost of the local save store with the game's real record (70 keys): the two-second
-// incremental save, a full save, and loading at start. The store file lives in a temp
-// folder on disk (HS_BENCH_DIR, else /var/tmp), so every save pays its real fsync.
+// Cost of the local save store with the game's real record (65 keys): the frame's part of the
+// two-second incremental save and of a full save, the same saves waited for until they are
+// durable, the rate the store thread sustains when saves come faster than the disk, and
+// loading at start. The store file lives in a temp folder on disk (HS_BENCH_DIR, else
+// /var/tmp), so every commit pays its real fsync.
 
 #include "backends/desktop/sqlite_prefs_store.hpp"
 #include "platform/log.hpp"
@@ -124,44 +126,100 @@ private:
 };
 
 // The automatic save of steady play: chests, gold, two treasures, the clock, the ad timers.
-void BM_IncrementalSave(benchmark::State& state) {
-    StoreFolder folder;
-    SqlitePrefsStore store(folder.file(), SqlitePrefsStoreOptions{0, {}});
-    store.SetKeys(g_integrityKeys);
+std::vector<const Key*> incrementalKeys() {
     std::vector<const Key*> changed;
     for (const Key& key : g_record)
         for (const char* name :
              {"Chest", "Money", "Treasure3", "Treasure11", "Ticks", "Ads0", "Ads1", "Ads2"})
             if (key.name == name)
                 changed.push_back(&key);
-    std::int64_t n = 2;
-    for (auto _ : state) {
-        for (const Key* key : changed)
-            setValue(store, *key, n);
-        if (!store.tryFlush())
-            state.SkipWithError("flush failed");
-        ++n;
-    }
-    state.counters["keys"] = static_cast<double>(changed.size());
+    return changed;
 }
-BENCHMARK(BM_IncrementalSave)->Unit(benchmark::kMicrosecond);
 
 // Every key rewritten, as after a new game or a cloud load.
-void BM_FullSave(benchmark::State& state) {
+std::vector<const Key*> allKeys() {
+    std::vector<const Key*> all;
+    for (const Key& key : g_record)
+        all.push_back(&key);
+    return all;
+}
+
+// What the store thread made of the saves: how many reached the file per commit (fsync).
+void reportWrites(benchmark::State& state, SqlitePrefsStore& store, std::size_t keys) {
+    if (!store.waitForWrites())
+        state.SkipWithError("a write failed");
+    const hs::desktop::PrefsWriteStats stats = store.writeStats();
+    state.counters["keys"] = static_cast<double>(keys);
+    state.counters["commits"] = static_cast<double>(stats.commits);
+    state.counters["saves_per_commit"] =
+        stats.commits ? static_cast<double>(stats.savesWritten) / static_cast<double>(stats.commits) : 0.0;
+}
+
+// The frame's part of a save: the values set, then Flush() hands them to the store thread.
+// The store thread writes meanwhile, coalescing the saves that queue up behind a commit.
+void BM_SaveHandOver(benchmark::State& state, const std::vector<const Key*>& keys) {
     StoreFolder folder;
     SqlitePrefsStore store(folder.file(), SqlitePrefsStoreOptions{0, {}});
     store.SetKeys(g_integrityKeys);
     std::int64_t n = 2;
     for (auto _ : state) {
-        for (const Key& key : g_record)
-            setValue(store, key, n);
+        for (const Key* key : keys)
+            setValue(store, *key, n);
+        store.Flush();
+        ++n;
+    }
+    reportWrites(state, store, keys.size());
+}
+BENCHMARK_CAPTURE(BM_SaveHandOver, incremental, incrementalKeys())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveHandOver, full, allKeys())->Unit(benchmark::kMicrosecond);
+
+// A save waited for until it is durable (tryFlush): the hand-over, the commit and its fsync.
+// What a save cost the frame when the frame wrote it itself.
+void BM_DurableSave(benchmark::State& state, const std::vector<const Key*>& keys) {
+    StoreFolder folder;
+    SqlitePrefsStore store(folder.file(), SqlitePrefsStoreOptions{0, {}});
+    store.SetKeys(g_integrityKeys);
+    std::int64_t n = 2;
+    for (auto _ : state) {
+        for (const Key* key : keys)
+            setValue(store, *key, n);
         if (!store.tryFlush())
             state.SkipWithError("flush failed");
         ++n;
     }
-    state.counters["keys"] = static_cast<double>(g_record.size());
+    reportWrites(state, store, keys.size());
 }
-BENCHMARK(BM_FullSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DurableSave, incremental, incrementalKeys())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DurableSave, full, allKeys())->Unit(benchmark::kMicrosecond);
+
+// Saves as fast as the frame can hand them over, far faster than the disk: each iteration
+// hands over 1000 incremental saves and waits until the store thread has written them all.
+// written_saves_per_s is the rate saves reach the file (coalesced), commits_per_s the
+// transactions (fsyncs) the store thread sustains.
+void BM_SustainedSaves(benchmark::State& state) {
+    constexpr int kSaves = 1000;
+    StoreFolder folder;
+    SqlitePrefsStore store(folder.file(), SqlitePrefsStoreOptions{0, {}});
+    store.SetKeys(g_integrityKeys);
+    const std::vector<const Key*> keys = incrementalKeys();
+    std::int64_t n = 2;
+    for (auto _ : state) {
+        for (int s = 0; s < kSaves; ++s, ++n) {
+            for (const Key* key : keys)
+                setValue(store, *key, n);
+            store.Flush();
+        }
+        if (!store.waitForWrites())
+            state.SkipWithError("a write failed");
+    }
+    const hs::desktop::PrefsWriteStats stats = store.writeStats();
+    reportWrites(state, store, keys.size());
+    state.counters["written_saves_per_s"] =
+        benchmark::Counter(static_cast<double>(stats.savesWritten), benchmark::Counter::kIsRate);
+    state.counters["commits_per_s"] =
+        benchmark::Counter(static_cast<double>(stats.commits), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SustainedSaves)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start of the game: open (integrity check, tag check of every entry) and read every key.
 // The argument is the number of rotating backups written at open (2 is the default).

@@ -8,9 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
 #include <sqlite3.h>
 
 namespace hs::desktop {
@@ -20,20 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr std::uint8_t kKindInt = 0;
-constexpr std::uint8_t kKindFloat = 1;
-constexpr std::uint8_t kKindString = 2;
-constexpr std::uint32_t kCanonicalNaN = 0x7FC00000u;
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-void putLe32(std::uint8_t* out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t floatBits(float f) {
-    return std::isnan(f) ? kCanonicalNaN : std::bit_cast<std::uint32_t>(f);
-}
 
 // SQLite's primary result code says whose fault a failure is: a busy or locked file belongs
 // to another running copy, a write-protected one to the user; neither is damage.
@@ -68,113 +52,37 @@ std::string printable(std::string_view key) {
 
 } // namespace
 
-// HMAC-SHA256 under the integrity keys. The context is keyed once and re-initialised with
-// the same key for every tag, so a tag costs no key set-up and no allocation.
-class SqlitePrefsStore::Mac {
-public:
-    explicit Mac(const std::vector<std::string>& keys) {
-        std::string material;
-        for (const std::string& k : keys) {
-            std::uint8_t len[4];
-            putLe32(len, static_cast<std::uint32_t>(k.size()));
-            material.append(reinterpret_cast<const char*>(len), 4);
-            material += k;
-        }
-        m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
-        char digest[] = "SHA256";
-        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0),
-                                     OSSL_PARAM_construct_end()};
-        m_ok = m_ctx && EVP_MAC_init(m_ctx, reinterpret_cast<const unsigned char*>(material.data()),
-                                     material.size(), params) == 1;
-        OPENSSL_cleanse(material.data(), material.size());
-    }
-    ~Mac() {
-        EVP_MAC_CTX_free(m_ctx);
-        EVP_MAC_free(m_mac);
-    }
-    Mac(const Mac&) = delete;
-    Mac& operator=(const Mac&) = delete;
-
-    bool ok() const { return m_ok; }
-
-    bool tag(std::string_view key, const Value& value, Tag& out) {
-        std::uint8_t scalar[4];
-        std::string_view bytes;
-        std::uint8_t kind = kKindString;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            kind = kKindInt;
-            putLe32(scalar, static_cast<std::uint32_t>(*i));
-            bytes = {reinterpret_cast<const char*>(scalar), 4};
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            kind = kKindFloat;
-            putLe32(scalar, floatBits(*f));
-            bytes = {reinterpret_cast<const char*>(scalar), 4};
-        } else {
-            bytes = std::get<std::string>(value);
-        }
-        std::uint8_t keyLen[4], valueLen[4];
-        putLe32(keyLen, static_cast<std::uint32_t>(key.size()));
-        putLe32(valueLen, static_cast<std::uint32_t>(bytes.size()));
-        std::size_t outLen = 0;
-        return EVP_MAC_init(m_ctx, nullptr, 0, nullptr) == 1 && update("HSPREFS1") &&
-               EVP_MAC_update(m_ctx, keyLen, 4) == 1 && update(key) && EVP_MAC_update(m_ctx, &kind, 1) == 1 &&
-               EVP_MAC_update(m_ctx, valueLen, 4) == 1 && update(bytes) &&
-               EVP_MAC_final(m_ctx, out.data(), &outLen, out.size()) == 1 && outLen == out.size();
-    }
-
-    bool verify(std::string_view key, const Value& value, const Tag& stored) {
-        Tag computed;
-        return tag(key, value, computed) && CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
-    }
-
-private:
-    bool update(std::string_view s) {
-        return EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char*>(s.data()), s.size()) == 1;
-    }
-
-    EVP_MAC* m_mac = nullptr;
-    EVP_MAC_CTX* m_ctx = nullptr;
-    bool m_ok = false;
-};
-
-void SqlitePrefsStore::DbCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-void SqlitePrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
-    sqlite3_finalize(stmt);
-}
-
 SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions options)
     : m_path(std::move(file)), m_options(std::move(options)) {
     if (!m_options.now)
         m_options.now = [] { return std::chrono::system_clock::now(); };
     std::error_code ec;
+    bool backup = false;
     if (fs::exists(fs::symlink_status(m_path, ec))) {
         std::string reason;
         switch (openExisting(reason)) {
         case OpenResult::Ok:
-            if (!m_entries.empty())
-                writeBackup();
-            return;
+            backup = !m_entries.empty();
+            break;
         case OpenResult::NotOurs:
             throw StoreError(m_path.string() + " " + reason);
         case OpenResult::Damaged:
+            m_db.reset();
+            m_entries.clear();
+            moveAside(reason);
+            createFresh();
             break;
         }
-        m_upsert.reset();
-        m_begin.reset();
-        m_commit.reset();
-        m_rollback.reset();
-        m_db.reset();
-        m_entries.clear();
-        moveAside(reason);
     } else {
         moveStrayCompanions();
+        createFresh();
     }
-    createFresh();
+    // The copy reads only the connection and options, which nothing changes from here on.
+    m_writer = std::make_unique<PrefsWriter>(
+        m_path, m_db.get(), backup ? std::function<void()>([this] { writeBackup(); }) : nullptr);
 }
 
+// The writer member goes first (it is declared last): it writes what was handed over.
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 std::string SqlitePrefsStore::sqliteError() const {
@@ -289,7 +197,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason)
             return fail(SQLITE_CANTOPEN, e.what());
         }
     }
-    prepareWriteStatements();
     return OpenResult::Ok;
 }
 
@@ -337,7 +244,7 @@ bool SqlitePrefsStore::loadRows(std::string& reason) {
             continue;
         }
         std::memcpy(entry.tag.data(), sqlite3_column_blob(raw, 3), entry.tag.size());
-        entry.stored = true;
+        entry.inFile = InFile::AsLoaded;
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
         m_entries.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))),
                           std::move(entry));
@@ -381,20 +288,6 @@ void SqlitePrefsStore::createFresh() {
     if (useWal() != SQLITE_OK)
         throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
     createSchema();
-    prepareWriteStatements();
-}
-
-void SqlitePrefsStore::prepareWriteStatements() {
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
-            throw StoreError(m_path.string() + ": cannot prepare the save statements: " + sqliteError());
-        return Stmt(raw);
-    };
-    m_begin = prepare("BEGIN IMMEDIATE");
-    m_commit = prepare("COMMIT");
-    m_rollback = prepare("ROLLBACK");
-    m_upsert = prepare("INSERT OR REPLACE INTO prefs (key, kind, value, tag) VALUES (?1, ?2, ?3, ?4)");
 }
 
 void SqlitePrefsStore::moveAside(const std::string& reason) {
@@ -464,7 +357,7 @@ void SqlitePrefsStore::writeBackup() {
 }
 
 bool SqlitePrefsStore::HasKeys() const {
-    return m_mac != nullptr;
+    return m_tagger != nullptr;
 }
 
 void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
@@ -472,18 +365,28 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
         platform::log::error(m_path.string() + ": the store was given no integrity keys");
         return;
     }
-    auto mac = std::make_unique<Mac>(keys);
-    if (!mac->ok()) {
+    auto tagger = std::make_unique<PrefsTagger>(keys);
+    auto writerTagger = std::make_shared<PrefsTagger>(keys);
+    if (!tagger->ok() || !writerTagger->ok()) {
         platform::log::error(m_path.string() + ": HMAC-SHA256 is not available from OpenSSL");
         return;
     }
-    m_mac = std::move(mac);
+    // What was handed over goes out under the keys it was saved with, so the tags checked
+    // below are the file's.
+    m_writer->waitForWrites();
+    m_writer->setTagger(std::move(writerTagger));
+    m_tagger = std::move(tagger);
     std::vector<std::string_view> failed;
     for (auto& [key, entry] : m_entries) {
-        // Entries set in this session are ours; the next flush tags them with these keys.
-        if (entry.dirty || !entry.stored)
+        // Entries set in this session and not written yet are ours; they get these keys' tags.
+        if (entry.dirty || entry.inFile == InFile::No)
             continue;
-        entry.trusted = m_mac->verify(key, entry.value, entry.tag);
+        std::optional<Tag> tag;
+        if (entry.inFile == InFile::AsLoaded)
+            tag = entry.tag;
+        else if (!(tag = m_writer->writtenTag(key)))
+            continue;
+        entry.trusted = m_tagger->verify(key, entry.value, *tag);
         if (!entry.trusted)
             failed.push_back(key);
     }
@@ -511,8 +414,8 @@ template <class T> void SqlitePrefsStore::put(std::string_view key, T&& value) {
             same = floatBits(*current) == floatBits(value);
         else
             same = *current == value;
-        // Unchanged from what the file holds under the current keys: nothing to write.
-        if (same && entry.trusted && entry.stored && !entry.dirty)
+        // The file holds this value under the current keys, or will: nothing to write.
+        if (same && entry.trusted && entry.inFile != InFile::No && !entry.dirty)
             return;
         if constexpr (std::is_same_v<Stored, std::string>)
             current->assign(value); // reuses the string's buffer
@@ -563,70 +466,38 @@ bool SqlitePrefsStore::HasKey(std::string_view key) const {
 }
 
 void SqlitePrefsStore::Flush() {
-    tryFlush();
+    handOver();
 }
 
-bool SqlitePrefsStore::tryFlush() {
+bool SqlitePrefsStore::handOver() {
     if (m_dirty.empty())
         return true;
-    if (!m_mac) {
+    if (!m_tagger) {
         platform::log::error(m_path.string() + ": not saved, the store has no integrity keys yet");
         return false;
     }
-    m_newTags.resize(m_dirty.size());
-    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
-        if (!m_mac->tag(m_dirty[i]->first, m_dirty[i]->second.value, m_newTags[i])) {
-            platform::log::error(m_path.string() + ": not saved, computing an integrity tag failed");
-            return false;
-        }
+    m_changes.clear();
+    for (Entries::value_type* e : m_dirty) {
+        m_changes.push_back({e->first, &e->second.value});
+        e->second.dirty = false;
+        e->second.inFile = InFile::HandedOver;
     }
-
-    auto run = [](sqlite3_stmt* stmt) {
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
-    };
-    bool ok = run(m_begin.get());
-    sqlite3_stmt* up = m_upsert.get();
-    for (std::size_t i = 0; ok && i < m_dirty.size(); ++i) {
-        const auto& [key, entry] = *m_dirty[i];
-        sqlite3_bind_text(up, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const auto* iv = std::get_if<std::int32_t>(&entry.value)) {
-            sqlite3_bind_int(up, 2, kKindInt);
-            sqlite3_bind_int(up, 3, *iv);
-        } else if (const auto* fv = std::get_if<float>(&entry.value)) {
-            sqlite3_bind_int(up, 2, kKindFloat);
-            if (std::isnan(*fv))
-                sqlite3_bind_null(up, 3);
-            else
-                sqlite3_bind_double(up, 3, static_cast<double>(*fv));
-        } else {
-            const std::string& sv = std::get<std::string>(entry.value);
-            sqlite3_bind_int(up, 2, kKindString);
-            // A zero-length blob still needs a non-null pointer, or SQLite stores NULL.
-            sqlite3_bind_blob(up, 3, sv.empty() ? "" : sv.data(), static_cast<int>(sv.size()), SQLITE_STATIC);
-        }
-        sqlite3_bind_blob(up, 4, m_newTags[i].data(), static_cast<int>(m_newTags[i].size()), SQLITE_STATIC);
-        ok = run(up);
-        sqlite3_clear_bindings(up);
-    }
-    ok = ok && run(m_commit.get());
-    if (!ok) {
-        const std::string error = sqliteError();
-        if (!sqlite3_get_autocommit(m_db.get()))
-            run(m_rollback.get());
-        platform::log::error(m_path.string() + ": saving " + std::to_string(m_dirty.size()) +
-                             " entries failed, they are kept for the next save: " + error);
-        return false;
-    }
-    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
-        Entry& entry = m_dirty[i]->second;
-        entry.tag = m_newTags[i];
-        entry.stored = true;
-        entry.dirty = false;
-    }
+    m_writer->handOver(m_changes);
     m_dirty.clear();
     return true;
+}
+
+bool SqlitePrefsStore::waitForWrites() {
+    return m_writer->waitForWrites();
+}
+
+bool SqlitePrefsStore::tryFlush() {
+    const bool handedOver = handOver();
+    return m_writer->waitForWrites() && handedOver;
+}
+
+std::string SqlitePrefsStore::writeError() const {
+    return m_writer->writeError();
 }
 
 } // namespace hs::desktop

@@ -1,9 +1,11 @@
 #pragma once
 // The desktop's tamper-evident preferences store: one SQLite file, one tagged row per key.
 
+#include "backends/desktop/prefs_tag.hpp"
+#include "backends/desktop/prefs_writer.hpp"
+#include "backends/desktop/sqlite_handles.hpp"
 #include "platform/prefs_store.hpp"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace hs::desktop {
 
@@ -36,8 +34,9 @@ struct SqlitePrefsStoreOptions {
     std::function<std::chrono::system_clock::time_point()> now;
 };
 
-// Keeps the game's key/value save in memory, loaded once at open, and writes the keys
-// changed since the last Flush() in one durable SQLite transaction.
+// Keeps the game's key/value save in memory, loaded once at open; Flush() hands the keys
+// changed since the last one to the store's own thread (PrefsWriter), which writes them in
+// one durable SQLite transaction while the game goes on.
 //
 // File format, schema version 1 (PRAGMA user_version = 1):
 //
@@ -70,14 +69,27 @@ struct SqlitePrefsStoreOptions {
 // touched: the constructor throws StoreError instead.
 //
 // Durability: the journal is a WAL with synchronous=FULL, so every commit fsyncs the WAL
-// once before it returns and a Flush() that succeeded survives a power cut. (NORMAL would
-// skip that fsync, and a power cut could roll back the last saves.) The connection runs in
-// exclusive locking mode: the WAL index lives in this process's memory (no -shm file) and a
-// second copy of the game cannot write into the same save at the same time.
+// once before it returns and a written save survives a power cut. (NORMAL would skip that
+// fsync, and a power cut could roll back the last saves.) The connection runs in exclusive
+// locking mode: the WAL index lives in this process's memory (no -shm file) and a second
+// copy of the game cannot write into the same save at the same time.
+//
+// What Flush() promises: the changed values are copied to the store thread's queue before it
+// returns (reads see them already); the store thread writes them soon after, together with
+// any later saves that queued up meanwhile, each batch one transaction, so the file only ever
+// steps from a whole save to a later whole save. They are durable once waitForWrites() or
+// tryFlush() returns true, and at the latest when the store is destroyed: the destructor
+// waits for everything queued, so every orderly exit keeps every save. A crash or power cut
+// loses at most the saves queued after the last commit and never damages the file. A write
+// that fails (disk full, file made read-only) is logged with the file's name, keeps its
+// values queued for the next save, and is reported by the next waitForWrites() / tryFlush()
+// (false) and by writeError(); values that still cannot be written when the store closes
+// are logged by key.
 //
 // Backups: after a good file with entries has been opened, a consistent copy of it is
 // written through SQLite's backup interface to <file>.previous-1, the older copies moving
-// up to <file>.previous-N (N = options.backups).
+// up to <file>.previous-N (N = options.backups). The store thread makes the copy before its
+// first write, so opening does not wait for it.
 class SqlitePrefsStore : public platform::PrefsStore {
 public:
     // Opens or creates the store file; its folder must exist. Throws StoreError when the
@@ -101,38 +113,46 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     bool HasKey(std::string_view key) const override;
 
-    // Writes the changed entries; a failure is logged and they stay pending for the next one.
+    // Hands the changed entries to the store thread (see "What Flush() promises" above);
+    // costs a copy of them, never a disk wait. Without integrity keys nothing is handed over
+    // (logged) and the entries stay pending.
     void Flush() override;
-    // Flush() that says whether the changes reached the disk.
+    // Blocks until everything handed over is written; true when it all is in the file.
+    bool waitForWrites();
+    // Flush(), then waitForWrites(): true when these changes and every earlier one are durable.
     bool tryFlush();
+    // Why the last write on the store thread failed, while its values still wait to be
+    // written; empty otherwise.
+    std::string writeError() const;
 
     const std::filesystem::path& path() const { return m_path; }
     // Where a damaged file found at open was moved; nothing when none was.
     const std::optional<std::filesystem::path>& setAsidePath() const { return m_setAside; }
-    // Entries set since the last successful flush.
+    // Entries set since the last Flush() (not yet handed over).
     std::size_t pendingCount() const { return m_dirty.size(); }
+    // Entries handed over and not yet in the file.
+    std::size_t unwrittenCount() const { return m_writer->unwrittenCount(); }
+    PrefsWriteStats writeStats() const { return m_writer->stats(); }
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
-    using Tag = std::array<std::uint8_t, 32>;
+    using Value = PrefsValue;
+    using Tag = PrefsTag;
+    // Where the value of an entry is as far as this thread knows.
+    enum class InFile {
+        No,         // set this session and not handed over yet, or a row that failed to load
+        AsLoaded,   // the file's row as found at open, tagged `tag`
+        HandedOver, // handed to the store thread: in the file or on its way there
+    };
     struct Entry {
         Value value;
-        Tag tag{};            // the tag of the row in the file, when `stored`
-        bool stored = false;  // the file holds a row for this key with `tag`
+        Tag tag{}; // the tag of the row as loaded, when AsLoaded
+        InFile inFile = InFile::No;
         bool trusted = false; // reads see `value`
-        bool dirty = false;   // to be written by the next flush
+        bool dirty = false;   // to be handed over by the next flush
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
-
-    struct DbCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StmtFinalizer {
-        void operator()(sqlite3_stmt* stmt) const;
-    };
-    using Db = std::unique_ptr<sqlite3, DbCloser>;
-    using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-    class Mac;
+    using Db = SqliteDb;
+    using Stmt = SqliteStmt;
 
     enum class OpenResult { Ok, Damaged, NotOurs };
     OpenResult openExisting(std::string& reason);
@@ -142,25 +162,27 @@ private:
     void createSchema();
     void createFresh();
     bool loadRows(std::string& reason);
-    void prepareWriteStatements();
     void moveAside(const std::string& reason);
     void moveStrayCompanions();
     void writeBackup();
     std::string sqliteError() const;
 
     template <class T> void put(std::string_view key, T&& value);
+    // Flush(); false when there are no keys to tag with.
+    bool handOver();
     const Entry* trustedEntry(std::string_view key) const;
 
     std::filesystem::path m_path;
     SqlitePrefsStoreOptions m_options;
     std::optional<std::filesystem::path> m_setAside;
-    // Declared before the statements: they are finalized first, then the connection closes.
+    // Declared before the writer: it finishes its writes and finalizes its statements
+    // first, then the connection closes.
     Db m_db;
-    Stmt m_begin, m_commit, m_rollback, m_upsert;
-    std::unique_ptr<Mac> m_mac;
+    std::unique_ptr<PrefsTagger> m_tagger; // this thread's, for checking loaded rows
     Entries m_entries;
     std::vector<Entries::value_type*> m_dirty;
-    std::vector<Tag> m_newTags; // scratch of tryFlush, kept to avoid reallocating
+    std::vector<PrefsWriter::Change> m_changes; // scratch of Flush, kept to avoid reallocating
+    std::unique_ptr<PrefsWriter> m_writer;
 };
 
 } // namespace hs::desktop
