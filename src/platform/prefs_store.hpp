@@ -10,7 +10,9 @@ namespace hs::platform {
 
 // Values are 32-bit ints, floats and strings. Every entry carries an integrity tag;
 // a get returns the default when the key is missing or its tag does not verify.
-// Writes are buffered until Flush(), which makes them durable in one step.
+// Writes are buffered until Flush(), which saves them in one step: all of them reach the
+// disk or none do. A store may finish that write after Flush() returns (off the frame's
+// thread), but always before it is destroyed.
 class PrefsStore {
 public:
     virtual ~PrefsStore() = default;
