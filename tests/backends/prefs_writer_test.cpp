@@ -137,7 +137,7 @@ TEST_F(PrefsWriterTest, AFailedBatchIsReportedAndKeptUntilItCanBeWritten) {
     EXPECT_THAT(writer.writeError(), IsEmpty());
     const std::map<std::string, PrefsValue> expected = {{"Level", 1}, {"Money", std::string("150")}};
     EXPECT_EQ(verifiedRows(db.get()), expected);
-    EXPECT_EQ(writer.stats().failedCommits, 1u);
+    EXPECT_GE(writer.stats().failedCommits, 1u); // the wait may have tried it once more
     EXPECT_EQ(writer.stats().savesWritten, 2u);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/log.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <sqlite3.h>
 #include <utility>
 
@@ -11,33 +12,35 @@ namespace hs::desktop {
 
 namespace {
 
-// Keys are logged when values are lost; control bytes are escaped first.
 std::string keyList(const std::map<std::string, PrefsValue, std::less<>>& entries) {
     std::string names;
     std::size_t n = 0;
-    for (const auto& [key, value] : entries) {
+    for (const auto& entry : entries) {
         if (n == 8) {
             names += ", ...";
             break;
         }
-        names += n++ ? ", '" : "'";
-        for (const char c : key) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u == 0x7F) {
-                static const char hex[] = "0123456789ABCDEF";
-                names += "\\x";
-                names += hex[u >> 4];
-                names += hex[u & 0xF];
-            } else {
-                names += c;
-            }
-        }
-        names += "'";
+        names += (n++ ? ", '" : "'") + printableKey(entry.first) + "'";
     }
     return names;
 }
 
 } // namespace
+
+std::string printableKey(std::string_view key) {
+    std::string out;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 PrefsWriter::PrefsWriter(std::filesystem::path file, sqlite3* db, std::function<void()> firstJob)
     : m_path(std::move(file)), m_db(db), m_firstJob(std::move(firstJob)) {

@@ -33,23 +33,6 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     return out;
 }
 
-// Keys read from the file are outside input: control bytes are escaped before they reach
-// the log.
-std::string printable(std::string_view key) {
-    std::string out;
-    for (const char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions options)
@@ -393,7 +376,7 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
     if (!failed.empty()) {
         std::string names;
         for (std::size_t i = 0; i < failed.size() && i < 8; ++i)
-            names += (i ? ", '" : "'") + printable(failed[i]) + "'";
+            names += (i ? ", '" : "'") + printableKey(failed[i]) + "'";
         if (failed.size() > 8)
             names += ", ...";
         platform::log::warning(m_path.string() + ": " + std::to_string(failed.size()) +

@@ -101,7 +101,8 @@ public:
 
     bool HasKeys() const override;
     // Replaces the integrity keys and checks every loaded entry against them; entries that
-    // fail are logged (by key) and read as missing. An empty list is refused (logged).
+    // fail are logged (by key) and read as missing. An empty list is refused (logged). Waits
+    // first for what was handed over to be written under the keys it was saved with.
     void SetKeys(const std::vector<std::string>& keys) override;
 
     void SetInt(std::string_view key, std::int32_t value) override;
