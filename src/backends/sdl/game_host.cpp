@@ -8,7 +8,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -45,6 +47,18 @@ void setIcon(SDL_Window* window, const std::filesystem::path& artRoot) {
         SDL_FreeSurface(icon);
     }
     SDL_RWclose(rw);
+}
+
+// When HS_REPORT_FIRST_FRAME is set, the moment the first picture reaches the window goes to
+// standard error on the monotonic clock, so bench/startup_time.py can measure from exec to
+// what the player sees.
+void reportFirstFrame() {
+    const char* want = std::getenv("HS_REPORT_FIRST_FRAME");
+    if (want == nullptr || *want == '\0')
+        return;
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    std::cerr << "hoardspire: first frame presented at monotonic " << ns.count() << " ns" << std::endl;
 }
 
 bool savePicture(SDL_Renderer* renderer, const std::string& file) {
@@ -194,6 +208,8 @@ int GameHost::runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_RenderPresent(renderer.get());
+            if (frames == 1)
+                reportFirstFrame();
 
             // The frame cap: 60 frames a second, or 30 when the game asks to save power.
             const double target = 1.0 / static_cast<double>(m_device.frameCap());
