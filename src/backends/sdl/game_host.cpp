@@ -2,6 +2,7 @@
 
 #include "backends/sdl/input_mapper.hpp"
 #include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/renderer_choice.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "platform/log.hpp"
 
@@ -56,8 +57,8 @@ void reportFirstFrame() {
     const char* want = std::getenv("HS_REPORT_FIRST_FRAME");
     if (want == nullptr || *want == '\0')
         return;
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
     std::cerr << "hoardspire: first frame presented at monotonic " << ns.count() << " ns" << std::endl;
 }
 
@@ -142,13 +143,9 @@ int GameHost::runWindow(const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(window.get(), 270, 480);
     setIcon(window.get(), m_artRoot);
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) {
-        platform::log::info(std::string("display: no accelerated renderer (") + SDL_GetError() +
-                            "); drawing in software");
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    const RendererChoice choice = createWindowRenderer(window.get());
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(choice.renderer);
+    platform::log::info(choice.why);
     if (!renderer) {
         std::cerr << "hoardspire: cannot draw into the window: " << SDL_GetError() << "\n";
         return 1;
@@ -158,6 +155,8 @@ int GameHost::runWindow(const WindowOptions& options) {
     {
         FontLibrary fonts;
         SceneRenderer drawer(renderer.get(), m_artRoot, fonts);
+        if (auto folder = defaultArtCacheFolder())
+            drawer.art().setDiskCache(*folder);
         InputMapper input;
         const engine::Scene* lastScene = m_manager.currentScene();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -167,6 +166,8 @@ int GameHost::runWindow(const WindowOptions& options) {
         bool running = true;
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
+            if (m_frameHook)
+                m_frameHook();
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
             SDL_GetWindowSize(window.get(), &ww, &wh);
