@@ -4,7 +4,7 @@ default), from VmRSS in /proc/PID/status, for every language. The languages run 
 side, each with its own data folder, on one Xvfb display.
 
     bench/resident_memory.py [--seconds 30] [--binary build/release/bin/hoardspire]
-                             [--languages eng,kor,jpn,twn]
+                             [--languages eng,kor,jpn,twn] [-- GAME ARGUMENTS...]
 """
 
 import argparse
@@ -30,6 +30,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=30.0)
     parser.add_argument("--binary")
     parser.add_argument("--languages", default=",".join(LANGUAGES))
+    parser.add_argument("game_args", nargs="*", help="passed on to the game (after --)")
     options = parser.parse_args()
     languages = [l for l in options.languages.split(",") if l]
     for language in languages:
@@ -42,7 +43,7 @@ def main():
         try:
             for language in languages:
                 folders = Folders()
-                process = subprocess.Popen([str(binary), "--language", language],
+                process = subprocess.Popen([str(binary), "--language", language] + options.game_args,
                                            env=game_env(xvfb.display, folders),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 runs.append((language, folders, process))
