@@ -1,8 +1,11 @@
 // How long the SDL backend takes to draw the game scene offscreen (software renderer,
 // 1080 x 1920): a steady frame with the art and text already rasterized, and a cold picture
-// that also rasterizes every SVG and opens the fonts, as the console's screenshot does.
+// that also rasterizes every SVG and opens the fonts, as the console's screenshot does. And
+// the title picture of the first frame in a 648 x 1152 window, rasterized or read back from
+// the cache folder.
 
 #include "backends/desktop/file_text_assets.hpp"
+#include "backends/sdl/art_cache.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "engine/scene_manager.hpp"
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -135,6 +140,41 @@ void BM_RenderGameSceneCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderGameSceneCold)->Unit(benchmark::kMillisecond);
+
+// Arg 0: rasterized from the SVG, as at the very first start; 1: read from the cache folder.
+void BM_TitlePictureFirstFrame(benchmark::State& state) {
+    GameScene& g = gameScene();
+    if (!g.manager) {
+        state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
+        return;
+    }
+    std::string folder = (fs::temp_directory_path() / "hs_bench_art_XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const bool fromDisk = state.range(0) == 1;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const auto picture = [&] {
+        hs::sdl::ArtCache art(renderer, g.artRoot);
+        art.setExactSizes(true);
+        if (fromDisk)
+            art.setDiskCache(folder);
+        return art.get("ui/title_eng", 0.6f).missing;
+    };
+    if (picture()) {
+        state.SkipWithError("ui/title_eng is missing");
+    } else {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(picture());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_TitlePictureFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

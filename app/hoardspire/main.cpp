@@ -50,10 +50,14 @@ int run(const std::vector<std::string>& args) {
         device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*options.language);
     // An offscreen picture needs no sound; a window gets the mixer (silent without a device).
     std::unique_ptr<hs::engine::AudioSink> audio;
-    if (display)
-        audio = std::make_unique<hs::sdl::MixerAudio>();
-    else
+    hs::sdl::MixerAudio* mixer = nullptr;
+    if (display) {
+        auto m = std::make_unique<hs::sdl::MixerAudio>();
+        mixer = m.get();
+        audio = std::move(m);
+    } else {
         audio = std::make_unique<hs::engine::NullAudioSink>();
+    }
     const hs::engine::Services services = start->services(device, *audio);
 
     int code = 0;
@@ -63,6 +67,8 @@ int run(const std::vector<std::string>& args) {
         manager.loadNow(hs::TITLE_SCENE);
 
         hs::sdl::GameHost host(manager, device, start->assetsRoot() / "art");
+        if (mixer != nullptr)
+            host.setFrameHook([mixer] { mixer->update(); });
         if (!options.screenshot.empty() && !display) {
             code = host.runOffscreenScreenshot(options.screenshot, options.after, options.fps);
         } else {

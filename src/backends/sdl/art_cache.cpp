@@ -265,10 +265,17 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
         return {it->second.texture, src.info, false, it->second.opaque};
     }
 
-    SDL_RWops* rw = SDL_RWFromConstMem(src.text.data(), static_cast<int>(src.text.size()));
-    SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw != nullptr)
-        SDL_RWclose(rw);
+    const bool cached = m_disk && w * h >= ArtDiskCache::kMinPixels;
+    const std::uint64_t diskKey = cached ? ArtDiskCache::keyOf(src.text, w, h) : 0;
+    SDL_Surface* surface = cached ? m_disk->load(diskKey, w, h) : nullptr;
+    if (surface == nullptr) {
+        SDL_RWops* rw = SDL_RWFromConstMem(src.text.data(), static_cast<int>(src.text.size()));
+        surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw != nullptr)
+            SDL_RWclose(rw);
+        if (surface != nullptr && cached)
+            m_disk->store(diskKey, surface);
+    }
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     if (surface != nullptr) {

@@ -3,6 +3,7 @@
 // the textures. A sprite or model without a file draws a visible placeholder and is
 // logged once, so missing art shows up in screenshots instead of silently vanishing.
 
+#include "backends/sdl/art_disk_cache.hpp"
 #include "platform/math.hpp"
 
 #include <SDL.h>
@@ -74,6 +75,8 @@ public:
     // buckets: right for single pictures drawn in software, where copying a texture that needs
     // no scaling is many times faster than stretching one.
     void setExactSizes(bool exact) { m_exact = exact; }
+    // Large pictures are kept in `folder` between runs (see ArtDiskCache); off by default.
+    void setDiskCache(std::filesystem::path folder) { m_disk.emplace(std::move(folder)); }
 
     // Drops every texture (the window's scale changed, or the renderer is going away).
     void clear();
@@ -100,6 +103,7 @@ private:
     std::set<std::string, std::less<>> m_missing;
     SDL_Texture* m_placeholder = nullptr;
     bool m_exact = false;
+    std::optional<ArtDiskCache> m_disk;
 };
 
 } // namespace hs::sdl

@@ -2,13 +2,16 @@
 
 #include "backends/sdl/input_mapper.hpp"
 #include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/renderer_choice.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "platform/log.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -45,6 +48,18 @@ void setIcon(SDL_Window* window, const std::filesystem::path& artRoot) {
         SDL_FreeSurface(icon);
     }
     SDL_RWclose(rw);
+}
+
+// When HS_REPORT_FIRST_FRAME is set, the moment the first picture reaches the window goes to
+// standard error on the monotonic clock, so bench/startup_time.py can measure from exec to
+// what the player sees.
+void reportFirstFrame() {
+    const char* want = std::getenv("HS_REPORT_FIRST_FRAME");
+    if (want == nullptr || *want == '\0')
+        return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::cerr << "hoardspire: first frame presented at monotonic " << ns.count() << " ns" << std::endl;
 }
 
 bool savePicture(SDL_Renderer* renderer, const std::string& file) {
@@ -128,13 +143,9 @@ int GameHost::runWindow(const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(window.get(), 270, 480);
     setIcon(window.get(), m_artRoot);
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) {
-        platform::log::info(std::string("display: no accelerated renderer (") + SDL_GetError() +
-                            "); drawing in software");
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    const RendererChoice choice = createWindowRenderer(window.get());
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(choice.renderer);
+    platform::log::info(choice.why);
     if (!renderer) {
         std::cerr << "hoardspire: cannot draw into the window: " << SDL_GetError() << "\n";
         return 1;
@@ -144,6 +155,8 @@ int GameHost::runWindow(const WindowOptions& options) {
     {
         FontLibrary fonts;
         SceneRenderer drawer(renderer.get(), m_artRoot, fonts);
+        if (auto folder = defaultArtCacheFolder())
+            drawer.art().setDiskCache(*folder);
         InputMapper input;
         const engine::Scene* lastScene = m_manager.currentScene();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -153,6 +166,8 @@ int GameHost::runWindow(const WindowOptions& options) {
         bool running = true;
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
+            if (m_frameHook)
+                m_frameHook();
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
             SDL_GetWindowSize(window.get(), &ww, &wh);
@@ -194,6 +209,8 @@ int GameHost::runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_RenderPresent(renderer.get());
+            if (frames == 1)
+                reportFirstFrame();
 
             // The frame cap: 60 frames a second, or 30 when the game asks to save power.
             const double target = 1.0 / static_cast<double>(m_device.frameCap());

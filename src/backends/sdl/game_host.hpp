@@ -7,6 +7,7 @@
 #include "engine/scene_manager.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hs::sdl {
@@ -30,10 +31,15 @@ public:
     // offscreen with the software renderer. Needs no display.
     int runOffscreenScreenshot(const std::string& file, float after, int fps);
 
+    // Called on the window's thread at the start of every frame (the mixer takes the sounds
+    // its worker has made).
+    void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+
 private:
     engine::SceneManager& m_manager;
     SdlDevice& m_device;
     std::filesystem::path m_artRoot;
+    std::function<void()> m_frameHook;
 };
 
 } // namespace hs::sdl

@@ -6,48 +6,58 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace hs::sdl {
 
 namespace {
 
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+// The samples as 16-bit mono, rounded as they always were, then converted by SDL to the
+// mixer's format (rate, sample type, channels): the one form the clip is kept in.
+std::optional<std::vector<Uint8>> toMixerFormat(const std::vector<float>& samples, int rate, Uint16 format,
+                                                int channels) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0)
+        return std::nullopt;
+    const std::size_t bytes = samples.size() * 2;
+    if (bytes > static_cast<std::size_t>(INT32_MAX / std::max(1, cvt.len_mult)))
+        return std::nullopt;
+    std::vector<Uint8> pcm(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto v = static_cast<Sint16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        std::memcpy(pcm.data() + 2 * i, &v, 2);
+    }
+    if (cvt.needed != 0) {
+        cvt.buf = pcm.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0)
+            return std::nullopt;
+        pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+    }
+    pcm.shrink_to_fit();
+    return pcm;
 }
 
-// A mono 16-bit WAV image of the samples; SDL_mixer converts it to the device's format.
-std::vector<std::uint8_t> wavImage(const std::vector<float>& samples, int rate) {
-    std::vector<std::uint8_t> out;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.reserve(44 + dataBytes);
-    for (char c : std::string_view("RIFF"))
-        out.push_back(static_cast<std::uint8_t>(c));
-    putU32(out, 36 + dataBytes);
-    for (char c : std::string_view("WAVEfmt "))
-        out.push_back(static_cast<std::uint8_t>(c));
-    putU32(out, 16);
-    putU16(out, 1); // PCM
-    putU16(out, 1); // mono
-    putU32(out, static_cast<std::uint32_t>(rate));
-    putU32(out, static_cast<std::uint32_t>(rate * 2));
-    putU16(out, 2);
-    putU16(out, 16);
-    for (char c : std::string_view("data"))
-        out.push_back(static_cast<std::uint8_t>(c));
-    putU32(out, dataBytes);
-    for (float s : samples) {
-        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        putU16(out, static_cast<std::uint16_t>(v));
-    }
-    return out;
+// The order the worker makes clips in: the game's music first (it starts with the first
+// scene), the effects next, the skill music, heard only later, last.
+std::vector<std::string_view> synthesisOrder() {
+    std::vector<std::string_view> order{"bgm"};
+    for (std::string_view name : synthClipNames())
+        if (!isMusicClip(name))
+            order.push_back(name);
+    for (std::string_view name : synthClipNames())
+        if (isMusicClip(name) && name != "bgm")
+            order.push_back(name);
+    return order;
+}
+
+bool isClipName(std::string_view name) {
+    const auto names = synthClipNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Whether a sound system could be there at all. Asking SDL's drivers when there is none
@@ -80,7 +90,7 @@ std::string_view synthNameForClip(std::string_view clip) {
     return clip;
 }
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(Synthesizer synthesize) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !soundSystemLikely()) {
         platform::log::info("audio: no sound system here; continuing silently with the dummy driver");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -111,21 +121,38 @@ MixerAudio::MixerAudio() {
     }
     if (!m_open)
         return;
+    MixerFormat mixer;
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) != 0 && freq > 0)
-        m_rate = freq;
+    if (Mix_QuerySpec(&freq, &format, &channels) != 0 && freq > 0 && channels > 0) {
+        mixer.rate = freq;
+        mixer.format = format;
+        mixer.channels = channels;
+    }
     m_channels = Mix_AllocateChannels(32);
-    for (std::string_view name : synthClipNames())
-        chunk(name);
+    if (!synthesize)
+        synthesize = synthesizeClip;
+    m_workerDone = false;
+    try {
+        m_worker = std::thread([this, synthesize, mixer] { makeClips(synthesize, mixer); });
+    } catch (const std::system_error& e) {
+        // No thread to spare: make the clips here, the slow way, rather than go silent.
+        platform::log::warning(std::string("audio: cannot start the sound worker (") + e.what() +
+                               "); making the sounds before the window opens");
+        makeClips(synthesize, mixer);
+        takeFinished();
+    }
 }
 
 MixerAudio::~MixerAudio() {
+    m_stopping = true;
+    if (m_worker.joinable())
+        m_worker.join();
     if (m_open) {
         Mix_HaltChannel(-1);
-        for (auto& [name, c] : m_chunks)
-            if (c != nullptr)
-                Mix_FreeChunk(c);
+        for (auto& [name, c] : m_clips)
+            if (c.chunk != nullptr)
+                Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
     }
     if (m_ownsAudioSubsystem)
@@ -139,21 +166,69 @@ std::string MixerAudio::driver() const {
     return d != nullptr ? d : "";
 }
 
-Mix_Chunk* MixerAudio::chunk(std::string_view clip) {
-    const std::string_view name = synthNameForClip(clip);
-    if (auto it = m_chunks.find(name); it != m_chunks.end())
-        return it->second;
-    Mix_Chunk* c = nullptr;
-    if (auto samples = synthesizeClip(name, m_rate)) {
-        const std::vector<std::uint8_t> wav = wavImage(*samples, m_rate);
-        SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-        c = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (c == nullptr)
-            platform::log::warning("audio: cannot load the sound '" + std::string(name) +
-                                   "': " + Mix_GetError());
+void MixerAudio::makeClips(Synthesizer synthesize, MixerFormat mixer) {
+    for (std::string_view name : synthesisOrder()) {
+        if (m_stopping)
+            break;
+        std::optional<std::vector<Uint8>> pcm;
+        if (auto samples = synthesize(name, mixer.rate))
+            pcm = toMixerFormat(*samples, mixer.rate, mixer.format, mixer.channels);
+        std::lock_guard lock(m_mutex);
+        m_finished.emplace_back(std::string(name), std::move(pcm));
+        m_hasFinished = true;
     }
-    m_chunks.emplace(std::string(name), c);
-    return c;
+    std::lock_guard lock(m_mutex);
+    m_workerDone = true;
+    m_allMade.notify_all();
+}
+
+void MixerAudio::takeFinished() {
+    if (!m_hasFinished)
+        return;
+    std::vector<std::pair<std::string, std::optional<std::vector<Uint8>>>> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        finished.swap(m_finished);
+        m_hasFinished = false;
+    }
+    adopt(std::move(finished));
+}
+
+void MixerAudio::adopt(std::vector<std::pair<std::string, std::optional<std::vector<Uint8>>>> finished) {
+    for (auto& [name, pcm] : finished) {
+        Clip clip;
+        if (pcm && !pcm->empty()) {
+            clip.pcm = std::move(*pcm);
+            clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
+        }
+        if (clip.chunk == nullptr)
+            platform::log::warning("audio: cannot make the sound '" + name + "'" +
+                                   (pcm ? std::string(": ") + Mix_GetError() : std::string()));
+        // The chunk points into the vector's buffer, which moving the vector keeps in place.
+        Mix_Chunk* chunk = m_clips.insert_or_assign(name, std::move(clip)).first->second.chunk;
+        if (chunk == nullptr)
+            continue;
+        for (auto& [id, v] : m_voices)
+            if (v.waitingLoop == name) {
+                v.waitingLoop.clear();
+                start(v, chunk, true);
+            }
+    }
+}
+
+void MixerAudio::update() {
+    if (m_open)
+        takeFinished();
+}
+
+void MixerAudio::waitForClips() {
+    if (!m_open)
+        return;
+    {
+        std::unique_lock lock(m_mutex);
+        m_allMade.wait(lock, [this] { return m_workerDone; });
+    }
+    takeFinished();
 }
 
 MixerAudio::Voice& MixerAudio::voiceOf(std::uint64_t voice) {
@@ -175,11 +250,19 @@ void MixerAudio::applyVolume(const Voice& v) const {
             v.muted ? 0 : static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+void MixerAudio::start(Voice& v, Mix_Chunk* chunk, bool loop) {
+    applyVolume(v);
+    Mix_PlayChannel(v.channel, chunk, loop ? -1 : 0);
+}
+
 void MixerAudio::play(std::uint64_t voice, std::string_view clip, bool loop, float volume) {
     if (!m_open)
         return;
-    Mix_Chunk* c = chunk(clip);
-    if (c == nullptr) {
+    takeFinished();
+    const std::string_view name = synthNameForClip(clip);
+    const auto it = m_clips.find(name);
+    const bool ready = it != m_clips.end();
+    if ((ready && it->second.chunk == nullptr) || (!ready && !isClipName(name))) {
         if (m_unknown.emplace(clip).second)
             platform::log::warning("audio: no sound named '" + std::string(clip) + "'");
         return;
@@ -188,15 +271,26 @@ void MixerAudio::play(std::uint64_t voice, std::string_view clip, bool loop, flo
     if (v.channel < 0)
         return;
     v.volume = volume;
-    applyVolume(v);
-    Mix_PlayChannel(v.channel, c, loop ? -1 : 0);
+    v.waitingLoop.clear();
+    if (!ready) {
+        // Still being made: a loop starts when it is ready, an effect is skipped. What the
+        // voice played before stops either way, as it would for the new clip.
+        Mix_HaltChannel(v.channel);
+        if (loop)
+            v.waitingLoop = std::string(name);
+        return;
+    }
+    start(v, it->second.chunk, loop);
 }
 
 void MixerAudio::stop(std::uint64_t voice) {
     if (!m_open)
         return;
     auto it = m_voices.find(voice);
-    if (it != m_voices.end() && it->second.channel >= 0)
+    if (it == m_voices.end())
+        return;
+    it->second.waitingLoop.clear();
+    if (it->second.channel >= 0)
         Mix_HaltChannel(it->second.channel);
 }
 

@@ -2,22 +2,41 @@
 // Plays the scene's audio sources through SDL_mixer: one mixer channel per voice, clips made
 // by the sound synthesizer. Without a sound device it falls back to SDL's dummy driver and
 // carries on silently, so the game never fails for lack of speakers.
+//
+// Synthesizing every clip takes a third of a second, so it happens on a worker thread while
+// the window opens; each clip is converted there to the mixer's own format and kept only in
+// that form. A clip asked for before it is ready: a loop (the music) starts as soon as it is
+// ready, unless its voice was stopped or given another clip meanwhile; a one-shot effect is
+// skipped, since a click or a hit heard late is worse than not heard at all.
 
 #include "engine/services.hpp"
 
 #include <SDL_mixer.h>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace hs::sdl {
 
 class MixerAudio : public engine::AudioSink {
 public:
-    // Opens the device (or the dummy driver) and makes every clip. Never throws.
-    MixerAudio();
+    // Mono samples in -1..1 of a clip at a sample rate, or nothing for a name it cannot make.
+    using Synthesizer =
+        std::function<std::optional<std::vector<float>>(std::string_view name, int sampleRate)>;
+
+    // Opens the device (or the dummy driver) and starts making every clip on a worker
+    // thread with `synthesize` (the game's synthesizer unless a test gives another). Never
+    // throws.
+    explicit MixerAudio(Synthesizer synthesize = {});
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -25,6 +44,12 @@ public:
     void play(std::uint64_t voice, std::string_view clip, bool loop, float volume) override;
     void stop(std::uint64_t voice) override;
     void setMuted(std::uint64_t voice, bool muted) override;
+
+    // Takes the clips the worker has finished and starts the loops that were waiting for
+    // them. Call once per frame on the thread that plays sounds; play() does it too.
+    void update();
+    // Blocks until the worker has made every clip, then takes them as update() does.
+    void waitForClips();
 
     // False when neither the device nor the dummy driver could be opened.
     bool open() const { return m_open; }
@@ -37,18 +62,40 @@ private:
         int channel = -1;
         float volume = 1.0f;
         bool muted = false;
+        std::string waitingLoop; // a loop asked for before its clip was ready
     };
-    Mix_Chunk* chunk(std::string_view clip);
+    // One clip in the mixer's format; the chunk points into `pcm`, which nothing else copies.
+    struct Clip {
+        std::vector<Uint8> pcm;
+        Mix_Chunk* chunk = nullptr; // null: the clip could not be made
+    };
+    struct MixerFormat {
+        int rate = 44100;
+        Uint16 format = AUDIO_S16SYS;
+        int channels = 2;
+    };
+    void makeClips(Synthesizer synthesize, MixerFormat format);
+    void adopt(std::vector<std::pair<std::string, std::optional<std::vector<Uint8>>>> finished);
+    void takeFinished();
     Voice& voiceOf(std::uint64_t voice);
     void applyVolume(const Voice& v) const;
+    void start(Voice& v, Mix_Chunk* chunk, bool loop);
 
     bool m_open = false;
     bool m_ownsAudioSubsystem = false;
-    int m_rate = 44100;
-    std::map<std::string, Mix_Chunk*, std::less<>> m_chunks;
+    std::map<std::string, Clip, std::less<>> m_clips;
     std::set<std::string, std::less<>> m_unknown;
     std::map<std::uint64_t, Voice> m_voices;
     int m_channels = 0;
+
+    // Shared with the worker: the clips it finished and not yet taken, under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_allMade;
+    std::vector<std::pair<std::string, std::optional<std::vector<Uint8>>>> m_finished;
+    bool m_workerDone = true;
+    std::atomic<bool> m_hasFinished{false};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_worker;
 };
 
 // The synthesizer's name for a clip id of the scene content: the names themselves, plus the

@@ -420,8 +420,16 @@ void SceneRenderer::drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* 
                        tw - static_cast<int>(std::lround(s.z * tx)), tw};
     const int sy[4] = {0, static_cast<int>(std::lround(s.y * ty)),
                        th - static_cast<int>(std::lround(s.w * ty)), th};
-    const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    if (m_software) {
+        // The software renderer copies whole pixels: patches that meet between two pixels
+        // would leave a one-pixel seam at window scales that are not whole numbers.
+        for (float& x : dx)
+            x = std::round(x);
+        for (float& y : dy)
+            y = std::round(y);
+    }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             const SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};

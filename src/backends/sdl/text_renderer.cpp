@@ -15,9 +15,9 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, f] : m_fonts)
-        if (f != nullptr)
-            TTF_CloseFont(f);
+    for (auto& [key, open] : m_fonts)
+        if (open.font != nullptr)
+            TTF_CloseFont(open.font);
     if (m_ttfReady)
         TTF_Quit();
 }
@@ -43,28 +43,42 @@ std::optional<FontFace> FontLibrary::face(int language) {
 
 TTF_Font* FontLibrary::font(int language, int pixelSize, int outlinePixels) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    const auto key = std::make_tuple(language, pixelSize, outlinePixels);
-    if (auto it = m_fonts.find(key); it != m_fonts.end())
-        return it->second;
-    TTF_Font* f = nullptr;
-    if (m_ttfReady) {
-        if (auto fc = face(language)) {
-            f = TTF_OpenFontIndex(fc->file.c_str(), pixelSize, fc->index);
-            if (f == nullptr) {
-                if (m_reported.insert(fc->file).second)
-                    platform::log::error("text: cannot open the font " + fc->file + " (face " +
-                                         std::to_string(fc->index) + "): " + TTF_GetError());
-            } else {
-                TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-                if (outlinePixels > 0)
-                    TTF_SetFontOutline(f, outlinePixels);
-            }
-        } else if (m_reported.insert("<none>").second) {
+    if (!m_ttfReady)
+        return nullptr;
+    const std::optional<FontFace> fc = face(language);
+    if (!fc) {
+        if (m_reported.insert("<none>").second)
             platform::log::error("text: no usable font at all; labels are not drawn");
-        }
+        return nullptr;
     }
-    m_fonts.emplace(key, f);
-    return f;
+    const auto key = std::make_tuple(fc->file, fc->index, outlinePixels);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        Open open;
+        open.font = TTF_OpenFontIndex(fc->file.c_str(), pixelSize, fc->index);
+        if (open.font == nullptr) {
+            if (m_reported.insert(fc->file).second)
+                platform::log::error("text: cannot open the font " + fc->file + " (face " +
+                                     std::to_string(fc->index) + "): " + TTF_GetError());
+        } else {
+            open.pixelSize = pixelSize;
+            TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+            if (outlinePixels > 0)
+                TTF_SetFontOutline(open.font, outlinePixels);
+        }
+        it = m_fonts.emplace(key, open).first;
+    }
+    Open& open = it->second;
+    if (open.font != nullptr && open.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+            if (m_reported.insert(fc->file + " size").second)
+                platform::log::error("text: cannot set the font " + fc->file + " to " +
+                                     std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        open.pixelSize = pixelSize;
+    }
+    return open.font;
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts)

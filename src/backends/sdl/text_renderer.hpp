@@ -20,6 +20,11 @@ enum class TextAlign { Left, Center, Right };
 // Fonts by (language, pixel size, outline). A language without a covering face uses the
 // fallback face (Latin at least) and says so once in the log; with no font at all text is
 // not drawn, which is logged once too.
+//
+// Each face is opened once per outline width and set to the size asked for: an open CJK face
+// costs about 2.7 MB of tables and caches, and the game asks for some thirty sizes. Changing
+// the size empties SDL_ttf's glyph cache, which costs little because the text renderer keeps
+// the drawn lines.
 class FontLibrary {
 public:
     FontLibrary();
@@ -27,14 +32,21 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // nullptr when no font can be opened for the language.
+    // The font set to this size and outline, or nullptr when no font can be opened for the
+    // language. Valid until the next call with the same face and outline but another size.
     TTF_Font* font(int language, int pixelSize, int outlinePixels);
     // The face used for the language (after fallbacks), if any.
     std::optional<FontFace> face(int language);
+    // Fonts open now (one per face and outline in use), for tests.
+    std::size_t openFonts() const { return m_fonts.size(); }
 
 private:
+    struct Open {
+        TTF_Font* font = nullptr; // null: opening failed, do not try again
+        int pixelSize = 0;
+    };
     std::map<int, std::optional<FontFace>> m_faces;
-    std::map<std::tuple<int, int, int>, TTF_Font*> m_fonts;
+    std::map<std::tuple<std::string, int, int>, Open> m_fonts; // by file, face index, outline
     std::set<std::string> m_reported;
     bool m_ttfReady = false;
 };

@@ -1,5 +1,6 @@
 #include "backends/sdl/font_lookup.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/text_renderer.hpp"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,41 @@ INSTANTIATE_TEST_SUITE_P(Languages, FontLookup,
                          ::testing::Values(FontCase{0, U'\uD55C', " KR"},                             // 한
                                            FontCase{1, U'A', nullptr}, FontCase{2, U'\u3042', " JP"}, // あ
                                            FontCase{3, U'\u7E41', " TC"}));                           // 繁
+
+// Surface of a line in white, compared byte for byte: what a label would show.
+std::string pixelsOf(TTF_Font* font, const char* text) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (s == nullptr)
+        return {};
+    std::string bytes = std::to_string(s->w) + "x" + std::to_string(s->h) + ":";
+    for (int y = 0; y < s->h; ++y)
+        bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return bytes;
+}
+
+TEST(FontLibrary, OneOpenFacePerOutlineDrawsEverySizeAsAFontOpenedAtThatSize) {
+    FontLibrary fonts;
+    const auto face = fonts.face(2);
+    if (!face)
+        GTEST_SKIP() << "no installed font covers Japanese (install fonts-noto-cjk)";
+    const char* text = "Gold 1,234 \xE3\x81\x82";
+    // Sizes in an order that goes back and forth, with and without an outline.
+    for (const int outline : {0, 3})
+        for (const int size : {24, 60, 24, 33, 128, 12}) {
+            TTF_Font* shared = fonts.font(2, size, outline);
+            ASSERT_NE(shared, nullptr);
+            TTF_Font* fresh = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
+            ASSERT_NE(fresh, nullptr) << TTF_GetError();
+            TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+            TTF_SetFontOutline(fresh, outline);
+            EXPECT_EQ(TTF_FontHeight(shared), TTF_FontHeight(fresh)) << size << " outline " << outline;
+            EXPECT_EQ(TTF_FontAscent(shared), TTF_FontAscent(fresh)) << size << " outline " << outline;
+            EXPECT_EQ(pixelsOf(shared, text), pixelsOf(fresh, text)) << size << " outline " << outline;
+            TTF_CloseFont(fresh);
+        }
+    EXPECT_EQ(fonts.openFonts(), 2u) << "one face with and one without an outline, whatever the sizes";
+}
 
 TEST(FontLanguage, TextPicksTheFaceOfItsScript) {
     const struct {
