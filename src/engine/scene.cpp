@@ -58,6 +58,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
 
 void Scene::markDestroyed(SceneObject& object) {
     object.m_destroyed = true;
+    object.m_activeInHierarchy = false;
     for (auto& c : object.m_children)
         markDestroyed(*c);
 }
@@ -221,7 +222,7 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
 void Scene::runPass(const std::vector<Component*>& list, float dt, std::size_t limit) {
     for (std::size_t i = 0; i < limit && i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->m_started && c->isActiveAndEnabled())
+        if (c->m_started && c->m_enabled && !c->m_destroyed && c->m_object->m_activeInHierarchy)
             c->OnUpdate(dt);
     }
 }

@@ -19,11 +19,20 @@ SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_na
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_active || o->m_destroyed)
-            return false;
-    return true;
+void SceneObject::setActive(bool active) {
+    if (m_active == active)
+        return;
+    m_active = active;
+    refreshActiveInHierarchy();
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    const bool now = m_active && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy)
+        return;
+    m_activeInHierarchy = now;
+    for (auto& c : m_children)
+        c->refreshActiveInHierarchy();
 }
 
 void SceneObject::setLayerRecursively(int layer) {
@@ -46,6 +55,7 @@ SceneObject& SceneObject::createChild(std::string name) {
     SceneObject& child = *m_children.back();
     child.m_parent = this;
     child.m_layer = m_layer;
+    child.m_activeInHierarchy = m_activeInHierarchy;
     return child;
 }
 
@@ -68,6 +78,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         newParent->m_children.push_back(std::move(self));
     else
         m_scene->m_roots.push_back(std::move(self));
+    refreshActiveInHierarchy();
     if (keepWorldPosition)
         setPosition(world);
 }
@@ -155,6 +166,7 @@ std::vector<Component*> SceneObject::components() const {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->m_object = this;
+    ++m_componentSerial;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     m_scene->registerComponent(raw);

@@ -28,7 +28,14 @@ struct Material {
     bool castShadows = true;
     bool receiveShadows = true;
 
-    void setFloat(std::string_view key, float v) { floats.insert_or_assign(std::string(key), v); }
+    // Fades set the same key every frame: an existing entry is written in place, without
+    // making a key string.
+    void setFloat(std::string_view key, float v) {
+        if (auto it = floats.find(key); it != floats.end())
+            it->second = v;
+        else
+            floats.emplace(std::string(key), v);
+    }
     float getFloat(std::string_view key, float fallback = 0.0f) const {
         auto it = floats.find(key);
         return it == floats.end() ? fallback : it->second;
@@ -55,10 +62,12 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
-    // Active flag of this object alone, and together with every parent.
+    // Active flag of this object alone, and together with every parent. The second is kept
+    // up to date when this object or a parent changes, since the frame asks it of every
+    // component.
     bool activeSelf() const { return m_active; }
-    bool activeInHierarchy() const;
-    void setActive(bool active) { m_active = active; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void setActive(bool active);
 
     // Renderers draw objects of the layers their camera sees (Camera::cullingMask).
     int layer() const { return m_layer; }
@@ -152,11 +161,16 @@ public:
         return out;
     }
     std::vector<Component*> components() const;
+    // Goes up whenever a component is added, so that a part caching its object's components
+    // knows when to look again.
+    std::uint32_t componentSerial() const { return m_componentSerial; }
 
 private:
     friend class Scene;
     SceneObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
+    // Works out activeInHierarchy again from the parent's, and for the subtree when it changed.
+    void refreshActiveInHierarchy();
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeSelf())
             return;
@@ -171,7 +185,9 @@ private:
     Scene* m_scene;
     std::string m_name;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
+    std::uint32_t m_componentSerial = 0;
     int m_layer = 0;
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
