@@ -97,17 +97,17 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(Vec3 p) {
         m_localPosition = p;
-        m_localMatrixStale = true;
+        localChanged();
     }
     Vec3 localEulerAngles() const { return m_localEuler; }
     void setLocalEulerAngles(Vec3 e) {
         m_localEuler = e;
-        m_localMatrixStale = true;
+        localChanged();
     }
     Vec3 localScale() const { return m_localScale; }
     void setLocalScale(Vec3 s) {
         m_localScale = s;
-        m_localMatrixStale = true;
+        localChanged();
     }
     // World space: the parents' transforms applied to the local ones.
     Vec3 position() const;
@@ -200,6 +200,22 @@ private:
     const Affine& localMatrix() const;
     mutable Affine m_localMatrix;
     mutable bool m_localMatrixStale = true;
+    void localChanged() {
+        m_localMatrixStale = true;
+        m_worldStale = true;
+    }
+    // The world matrix and its inverse, kept until this object's local transform or a
+    // parent's world matrix changes. Each making of a world matrix gets a new stamp from the
+    // scene; a child compares its parent's stamp with the one it was made from, so a moving
+    // chest under a resting parent no longer inverts the parent's matrix every frame.
+    const Affine& worldMatrix() const;
+    const Affine& worldInverse() const;
+    mutable Affine m_world;
+    mutable Affine m_worldInverse;
+    mutable std::uint64_t m_worldStamp = 0;
+    mutable std::uint64_t m_parentStampSeen = 0;
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
 };
 
 } // namespace hs::engine
