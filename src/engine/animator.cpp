@@ -148,15 +148,11 @@ void Animator::warnUnknown(std::string_view what, std::string_view name) const {
                                std::string(name) + "\"");
 }
 
-bool Animator::validParameter(int id, AnimatorParameterType type, std::string_view what) const {
-    if (id >= 0 && static_cast<std::size_t>(id) < m_params.size() &&
-        m_params[static_cast<std::size_t>(id)].type == type)
-        return true;
+void Animator::warnUnknownId(std::string_view what, int id) const {
     if (id >= 0 && static_cast<std::size_t>(id) < m_params.size())
         warnUnknown(what, m_graph->parameters[static_cast<std::size_t>(id)].name);
     else
         warnUnknown(what, "#" + std::to_string(id));
-    return false;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -189,27 +185,6 @@ int Animator::getInteger(std::string_view name) const {
         return 0;
     }
     return m_params[static_cast<std::size_t>(id)].value;
-}
-
-void Animator::setBool(int id, bool value) {
-    if (validParameter(id, AnimatorParameterType::Bool, "bool parameter"))
-        m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
-}
-
-bool Animator::getBool(int id) const {
-    return validParameter(id, AnimatorParameterType::Bool, "bool parameter") &&
-           m_params[static_cast<std::size_t>(id)].value != 0;
-}
-
-void Animator::setInteger(int id, int value) {
-    if (validParameter(id, AnimatorParameterType::Int, "int parameter"))
-        m_params[static_cast<std::size_t>(id)].value = value;
-}
-
-int Animator::getInteger(int id) const {
-    return validParameter(id, AnimatorParameterType::Int, "int parameter")
-               ? m_params[static_cast<std::size_t>(id)].value
-               : 0;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {

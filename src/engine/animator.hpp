@@ -110,10 +110,30 @@ public:
     bool getBool(std::string_view name) const;
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;
-    void setBool(int id, bool value);
-    bool getBool(int id) const;
-    void setInteger(int id, int value);
-    int getInteger(int id) const;
+    void setBool(int id, bool value) {
+        if (isParameter(id, AnimatorParameterType::Bool))
+            m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
+        else
+            warnUnknownId("bool parameter", id);
+    }
+    bool getBool(int id) const {
+        if (isParameter(id, AnimatorParameterType::Bool))
+            return m_params[static_cast<std::size_t>(id)].value != 0;
+        warnUnknownId("bool parameter", id);
+        return false;
+    }
+    void setInteger(int id, int value) {
+        if (isParameter(id, AnimatorParameterType::Int))
+            m_params[static_cast<std::size_t>(id)].value = value;
+        else
+            warnUnknownId("int parameter", id);
+    }
+    int getInteger(int id) const {
+        if (isParameter(id, AnimatorParameterType::Int))
+            return m_params[static_cast<std::size_t>(id)].value;
+        warnUnknownId("int parameter", id);
+        return 0;
+    }
 
     // Playback speed multiplier (1 = as authored). Clips do not play backwards: a speed
     // below 0 (or not a number) holds the clip where it is.
@@ -182,7 +202,11 @@ private:
     // false when a handler changed the state meanwhile.
     bool fireEvents(double from, double to);
     void warnUnknown(std::string_view what, std::string_view name) const;
-    bool validParameter(int id, AnimatorParameterType type, std::string_view what) const;
+    bool isParameter(int id, AnimatorParameterType type) const {
+        return id >= 0 && static_cast<std::size_t>(id) < m_params.size() &&
+               m_params[static_cast<std::size_t>(id)].type == type;
+    }
+    void warnUnknownId(std::string_view what, int id) const;
 
     std::shared_ptr<const AnimatorGraph> m_graph;
     std::vector<Transition> m_transitions;

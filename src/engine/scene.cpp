@@ -3,7 +3,7 @@
 #include "engine/animator.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 namespace hs::engine {
 
@@ -102,18 +102,13 @@ void Scene::flushDestroyed() {
         std::erase_if(m_pending, gone);
         for (std::size_t p = 0; p < kPassCount; ++p) {
             auto& list = m_passes[p];
-            auto& runnable = m_runnable[p];
-            std::size_t kept = 0;
+            std::erase_if(list, gone);
+            // The entries moved up: number them again and lay their bits out anew.
+            m_runnable[p].assign((list.size() + 63) / 64, 0);
             for (std::size_t i = 0; i < list.size(); ++i) {
-                if (gone(list[i]))
-                    continue;
-                list[kept] = list[i];
-                runnable[kept] = runnable[i];
-                list[kept]->m_slot = static_cast<std::uint32_t>(kept);
-                ++kept;
+                list[i]->m_slot = static_cast<std::uint32_t>(i);
+                refreshRunnable(*list[i]);
             }
-            list.resize(kept);
-            runnable.resize(kept);
         }
         for (SceneObject* o : queue) {
             // An object whose parent was destroyed in the same batch goes with the parent.
@@ -190,17 +185,24 @@ void Scene::registerComponent(Component* c) {
         c->m_pass = pass;
         c->m_slot = static_cast<std::uint32_t>(m_passes[p].size());
         m_passes[p].push_back(c);
-        m_runnable[p].push_back(0); // not started yet
+        if (m_runnable[p].size() * 64 < m_passes[p].size())
+            m_runnable[p].push_back(0); // not started yet
     }
+}
+
+void Scene::setRunnable(std::size_t pass, std::size_t slot, bool on) {
+    std::uint64_t& word = m_runnable[pass][slot / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    word = on ? (word | bit) : (word & ~bit);
 }
 
 void Scene::refreshRunnable(Component& c) {
     if (c.m_pass == UpdatePass::None)
         return;
-    auto& runnable = m_runnable[static_cast<std::size_t>(c.m_pass) - 1];
-    if (c.m_slot >= runnable.size())
+    const std::size_t p = static_cast<std::size_t>(c.m_pass) - 1;
+    if (c.m_slot >= m_passes[p].size())
         return; // the scene is being taken down
-    runnable[c.m_slot] = c.m_started && c.m_enabled && !c.m_destroyed && c.m_object->m_activeInHierarchy;
+    setRunnable(p, c.m_slot, c.m_started && c.m_enabled && !c.m_destroyed && c.m_object->m_activeInHierarchy);
 }
 
 void Scene::refreshRunnable(SceneObject& object) {
@@ -259,23 +261,21 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
 
 void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
     // An update may switch other components on or off, or add new ones (which can move the
-    // lists), so the flags are read afresh after each update. Runs of entries that are off
-    // (pooled objects put away) are skipped eight at a time.
+    // lists), so the bits are read afresh after each update.
     const std::vector<Component*>& list = m_passes[pass];
-    const std::vector<std::uint8_t>& runnable = m_runnable[pass];
+    const std::vector<std::uint64_t>& runnable = m_runnable[pass];
     std::size_t i = 0;
     while (i < limit) {
-        if (runnable[i]) {
-            list[i]->OnUpdate(dt);
-            ++i;
+        const std::uint64_t bits = runnable[i / 64] >> (i % 64);
+        if (bits == 0) {
+            i = (i / 64 + 1) * 64;
             continue;
         }
+        i += static_cast<std::size_t>(std::countr_zero(bits));
+        if (i >= limit)
+            return;
+        list[i]->OnUpdate(dt);
         ++i;
-        for (std::uint64_t word = 0; i + sizeof word <= limit; i += sizeof word) {
-            std::memcpy(&word, runnable.data() + i, sizeof word);
-            if (word != 0)
-                break;
-        }
     }
 }
 

@@ -158,11 +158,12 @@ private:
     // minus one; UpdatePass::None has no list).
     static constexpr std::size_t kPassCount = 4;
     std::vector<Component*> m_passes[kPassCount];
-    // Beside each pass list, 1 where that component would be updated now (started, enabled,
-    // not destroyed, its object active in the tree), 0 elsewhere. It changes only when one
-    // of those does, so a frame finds the few live entries among the many pooled, inactive
-    // ones without looking at each component.
-    std::vector<std::uint8_t> m_runnable[kPassCount];
+    // Beside each pass list, a bit per entry: set where that component would be updated now
+    // (started, enabled, not destroyed, its object active in the tree). It changes only when
+    // one of those does, so a frame jumps from one live entry to the next, past the many
+    // pooled, inactive ones, without looking at their components.
+    std::vector<std::uint64_t> m_runnable[kPassCount];
+    void setRunnable(std::size_t pass, std::size_t slot, bool on);
     std::vector<SceneObject*> m_destroyQueue;
     float m_deltaTime = 0;
     float m_unscaledDeltaTime = 0;
