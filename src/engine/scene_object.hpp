@@ -28,8 +28,8 @@ struct Material {
     bool castShadows = true;
     bool receiveShadows = true;
 
-    // Fades set the same key every frame: an existing entry is written in place, without
-    // making a key string.
+    // Fades and hit flashes set the same key every frame: an existing entry is written in
+    // place, without making a key string.
     void setFloat(std::string_view key, float v) {
         if (auto it = floats.find(key); it != floats.end())
             it->second = v;
@@ -41,7 +41,12 @@ struct Material {
         return it == floats.end() ? fallback : it->second;
     }
     bool hasFloat(std::string_view key) const { return floats.find(key) != floats.end(); }
-    void setColour(std::string_view key, Colour c) { colours.insert_or_assign(std::string(key), c); }
+    void setColour(std::string_view key, Colour c) {
+        if (auto it = colours.find(key); it != colours.end())
+            it->second = c;
+        else
+            colours.emplace(std::string(key), c);
+    }
     Colour getColour(std::string_view key, Colour fallback = {}) const {
         auto it = colours.find(key);
         return it == colours.end() ? fallback : it->second;
