@@ -139,7 +139,11 @@ const Affine& SceneObject::localMatrix() const {
 }
 
 const Affine& SceneObject::worldMatrix() const {
-    const std::uint64_t parentStamp = m_parent ? (m_parent->worldMatrix(), m_parent->m_worldStamp) : 0;
+    std::uint64_t parentStamp = 0;
+    if (m_parent) {
+        m_parent->worldMatrix(); // brings the parent's matrix and stamp up to date
+        parentStamp = m_parent->m_worldStamp;
+    }
     if (m_worldStale || parentStamp != m_parentStampSeen) {
         const Affine& local = localMatrix();
         m_world = m_parent ? m_parent->m_world * local : local;
