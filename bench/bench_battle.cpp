@@ -1,10 +1,14 @@
 // The battle's frame cost: one frame of a busy fight (50 chests in flight), and ten game
-// minutes at 60 frames a second, headless, reported as game seconds per wall second.
+// minutes at 60 frames a second, headless, reported as game seconds per wall second, for a
+// new game and for a busy late game (weapon level 2000, three pets, both x50 skills running).
+// The store is in memory: what the disk costs is bench_store's part.
 
 #include "battle/battle.hpp"
 #include "battle/battle_setup.hpp"
 #include "battle/drop_chest.hpp"
 #include "battle/hud_setup.hpp"
+#include "battle/pet_controller.hpp"
+#include "battle/player_controller.hpp"
 #include "bench_layouts.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
@@ -79,27 +83,57 @@ void BM_BusyBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyBattleFrame);
 
-void BM_TenGameMinutes(benchmark::State& state) {
+// A player far into the game: a weapon of level 2000, all three pets, and the x50 drop and
+// sell skills running for longer than the run.
+void makeLateGame(BattleScene& s) {
+    GameSaveData& d = s.balance->data;
+    d.m_iWeaponLevel = 2000;
+    s.scene.require<PlayerController>(names::kPlayer).SetWeapon(PlayerController::WeaponIndexForLevel(2000));
+    for (int i = 0; i < PetController::MAX_PETS; ++i)
+        d.m_iPetLevel[static_cast<std::size_t>(i)] = 100;
+    s.scene.require<PetController>(names::kPet).SetPets();
+    d.m_fSkillTimer[SKILL_DROP_4X - 1] = 700.0f;
+    d.m_fSkillTimer[SKILL_SELL_4X - 1] = 700.0f;
+    s.balance->m_bSkillChanged = true;
+}
+
+void runTenGameMinutes(benchmark::State& state, bool late) {
     constexpr int kFrames = 10 * 60 * 60;
     std::uint64_t seed = 1;
     int days = 0;
+    double gold = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<BattleScene>(seed++);
+        if (late)
+            makeLateGame(*s);
         const int startDay = s->balance->data.m_iDay;
+        const std::uint64_t startGold = s->balance->data.m_lMoney;
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
             s->scene.Frame(kFrame);
         state.PauseTiming();
         days += s->balance->data.m_iDay - startDay;
+        gold += static_cast<double>(s->balance->data.m_lMoney - startGold);
         s.reset();
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["days_per_run"] = static_cast<double>(days) / static_cast<double>(state.iterations());
+    // How busy the run was: the late game sells many times the chests of a new one.
+    state.counters["gold_per_run"] = gold / static_cast<double>(state.iterations());
+}
+
+void BM_TenGameMinutes(benchmark::State& state) {
+    runTenGameMinutes(state, false);
 }
 BENCHMARK(BM_TenGameMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_TenGameMinutesLateGame(benchmark::State& state) {
+    runTenGameMinutes(state, true);
+}
+BENCHMARK(BM_TenGameMinutesLateGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "battle/battle_ui_controller.hpp"
 
 #include "battle/hud_texts.hpp"
+#include "data/global_text.hpp"
 #include "data/script_tables.hpp"
+#include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/scene.hpp"
@@ -71,35 +73,52 @@ void BattleUIController::OnUpdate(float dt) {
     MoveDamages(dt);
 }
 
+BattleUIController::TextSource BattleUIController::CurrentTextSource() {
+    return {ScriptTool::m_iLanguage, &GlobalText::Text()};
+}
+
+// Runs every frame; a label's text is made only when what it shows has changed.
 void BattleUIController::UpdateLabels() {
     BalanceController& b = *m_BalanceController;
     const GameSaveData& d = b.data;
+    const TextSource texts = CurrentTextSource();
 
     if (m_ChestLabel) {
         const std::uint64_t size = b.GetCurrentStorageSize();
-        m_ChestLabel->text = ChestText(d.m_lChests, size + b.m_lStorageBonus);
+        const std::uint64_t capacity = size + b.m_lStorageBonus;
         // The bonus raises what the counter shows, not the point at which it turns red.
-        m_ChestLabel->colour = ChestCounterFull(d.m_lChests, size) ? CHEST_FULL_COLOUR : CHEST_COLOUR;
+        const bool full = ChestCounterFull(d.m_lChests, size);
+        if (m_ChestShown.changed(texts, d.m_lChests, capacity, full)) {
+            m_ChestLabel->text = ChestText(d.m_lChests, capacity);
+            m_ChestLabel->colour = full ? CHEST_FULL_COLOUR : CHEST_COLOUR;
+        }
     }
-    if (m_GoldLabel)
+    if (m_GoldLabel && m_GoldShown.changed(texts, d.m_lMoney))
         m_GoldLabel->text = BalanceController::MakeNumberUnit(d.m_lMoney);
-    if (m_CashLabel)
+    if (m_CashLabel && m_CashShown.changed(d.m_iStones))
         m_CashLabel->text = std::to_string(d.m_iStones);
-    if (m_ScrollLabel)
+    if (m_ScrollLabel && m_ScrollShown.changed(d.m_iScrolls))
         m_ScrollLabel->text = std::to_string(d.m_iScrolls);
     if (m_SellPerSec) {
         const std::uint64_t shown = SellPerSecondShown(d.m_lSellPerSecond, d.m_fSkillTimer[SKILL_SELL_2X - 1],
                                                        d.m_fSkillTimer[SKILL_SELL_4X - 1]);
-        m_SellPerSec->text = std::to_string(shown) + hudText(TEXT_PER_SECOND);
+        if (m_SellPerSecShown.changed(texts, shown))
+            m_SellPerSec->text = std::to_string(shown) + hudText(TEXT_PER_SECOND);
     }
     if (m_BattleController->IsBlackDragonsLair()) {
-        if (m_BlackDargonCountLabel)
-            m_BlackDargonCountLabel->text =
-                hudFormat(TEXT_LAIR_FLOOR, {m_BattleController->GetBlackDragonsLairScore()});
-        if (m_BlackDargonTimerLabel)
-            m_BlackDargonTimerLabel->text =
-                BlackDragonsLairTimerText(m_BattleController->GetBlackDragonsLairTimer());
-    } else if (m_DayLabel) {
+        if (m_BlackDargonCountLabel) {
+            const int score = m_BattleController->GetBlackDragonsLairScore();
+            if (m_LairScoreShown.changed(texts, score))
+                m_BlackDargonCountLabel->text = hudFormat(TEXT_LAIR_FLOOR, {score});
+        }
+        if (m_BlackDargonTimerLabel) {
+            // The clock shows whole seconds, so its text changes once a second.
+            const float timer = m_BattleController->GetBlackDragonsLairTimer();
+            const int seconds = timer > 0.0f ? static_cast<int>(timer) : 0;
+            if (m_LairTimerShown.changed(seconds))
+                m_BlackDargonTimerLabel->text = BlackDragonsLairTimerText(timer);
+        }
+    } else if (m_DayLabel && m_DayShown.changed(texts, d.m_iDay)) {
         m_DayLabel->text = std::to_string(d.m_iDay) + hudText(TEXT_DAYS);
     }
     if (b.m_bSkillChanged)

@@ -8,6 +8,7 @@
 // balloon), hud_damage.cpp (the floating numbers), hud_texts.cpp (the texts it writes).
 
 #include "battle/floating_number.hpp"
+#include "engine/change_gate.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object_pool.hpp"
 #include "faces/faces.hpp"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hs {
@@ -170,6 +172,19 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 
 private:
+    // The language the HUD's texts are made in: the current language and its text table.
+    using TextSource = std::pair<int, const void*>;
+    static TextSource CurrentTextSource();
+    // What each label's text was last made from (the label shows it until one changes).
+    engine::ChangeGate<TextSource, std::uint64_t, std::uint64_t, bool> m_ChestShown;
+    engine::ChangeGate<TextSource, std::uint64_t> m_GoldShown;
+    engine::ChangeGate<std::int32_t> m_CashShown;
+    engine::ChangeGate<std::int32_t> m_ScrollShown;
+    engine::ChangeGate<TextSource, std::uint64_t> m_SellPerSecShown;
+    engine::ChangeGate<TextSource, std::int32_t> m_LairScoreShown;
+    engine::ChangeGate<int> m_LairTimerShown;
+    engine::ChangeGate<TextSource, std::int32_t> m_DayShown;
+
     std::unique_ptr<NumberPool> MakePool(std::int16_t batch, const std::string& templateName);
 };
 

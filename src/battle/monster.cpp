@@ -43,6 +43,8 @@ void Monster::TakeModel(std::string_view model) {
     Reset();
     m_Monster = &scene().Instantiate(model, SPAWN_POSITION, SPAWN_ROTATION);
     m_Animator = m_Monster->getComponentInChildren<engine::Animator>(true);
+    m_iIsMovingId = m_Animator ? m_Animator->parameterId(kIsMoving) : -1;
+    m_iIsDeadId = m_Animator ? m_Animator->parameterId(kIsDead) : -1;
     m_Renderer = drawnParts(*m_Monster);
 }
 
@@ -66,13 +68,13 @@ void Monster::Reset() {
 }
 
 void Monster::SetMoving(bool bMoving) {
-    if (m_Animator && m_Animator->getBool(kIsMoving) != bMoving)
-        m_Animator->setBool(kIsMoving, bMoving);
+    if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving)
+        m_Animator->setBool(m_iIsMovingId, bMoving);
 }
 
 void Monster::SetDead(bool bDead) {
-    if (m_Animator && m_Animator->getBool(kIsDead) != bDead)
-        m_Animator->setBool(kIsDead, bDead);
+    if (m_Animator && m_Animator->getBool(m_iIsDeadId) != bDead)
+        m_Animator->setBool(m_iIsDeadId, bDead);
     m_IsDead = bDead;
 }
 
@@ -186,15 +188,15 @@ void RealMonster::SetSpeedAfterChange(bool bFlag) {
 }
 
 void RealMonster::SetMoving(bool bMoving) {
-    if (m_Animator && m_Animator->getBool(kIsMoving) != bMoving) {
-        m_Animator->setBool(kIsMoving, bMoving);
+    if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving) {
+        m_Animator->setBool(m_iIsMovingId, bMoving);
         SetSpeedAfterChange(bMoving);
     }
 }
 
 void RealMonster::SetDead(bool bDead) {
-    if (m_Animator && m_Animator->getBool(kIsDead) != bDead) {
-        m_Animator->setBool(kIsDead, bDead);
+    if (m_Animator && m_Animator->getBool(m_iIsDeadId) != bDead) {
+        m_Animator->setBool(m_iIsDeadId, bDead);
         SetSpeedAfterChange(bDead);
     }
     m_IsDead = bDead;

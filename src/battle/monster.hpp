@@ -49,6 +49,9 @@ public:
 
     engine::SceneObject* m_Monster = nullptr;
     engine::Animator* m_Animator = nullptr;
+    // The model's animator parameters, looked up when the model is taken.
+    int m_iIsMovingId = -1;
+    int m_iIsDeadId = -1;
     // Every drawn part of the model (objects with a visual), in hierarchy order.
     std::vector<engine::SceneObject*> m_Renderer;
     EffectControllerFace* m_EffectController = nullptr;

@@ -26,6 +26,13 @@ void Pet::SetPet(int iIndex, const std::string& model) {
     }
     m_PetObject = &s.Instantiate(model, SPAWN_POSITIONS[iIndex], SPAWN_ROTATION);
     m_Animator = m_PetObject->getComponentInChildren<engine::Animator>(true);
+    if (m_Animator) {
+        m_Ids.isAttack = m_Animator->parameterId(kIsAttack);
+        m_Ids.isMoving = m_Animator->parameterId(kIsMoving);
+        m_Ids.isWaiting = m_Animator->parameterId(kIsWaiting);
+        m_Ids.moveRun = m_Animator->stateId(kMoveRun);
+        m_Ids.attack = m_Animator->stateId(kAttack);
+    }
     m_Renderer = drawnParts(*m_PetObject);
     m_PetObject->setActive(false);
     SetMoving(true);
@@ -39,18 +46,18 @@ void Pet::SetAttack(bool bFlag) {
     if (!IsShown())
         return;
     if (m_Animator)
-        m_Animator->setBool(kIsAttack, bFlag);
+        m_Animator->setBool(m_Ids.isAttack, bFlag);
     m_bAttack = bFlag;
 }
 
 void Pet::SetMoving(bool bFlag) {
     if (IsShown() && m_Animator)
-        m_Animator->setBool(kIsMoving, bFlag);
+        m_Animator->setBool(m_Ids.isMoving, bFlag);
 }
 
 void Pet::SetWaiting(bool bFlag) {
     if (IsShown() && m_Animator)
-        m_Animator->setBool(kIsWaiting, bFlag);
+        m_Animator->setBool(m_Ids.isWaiting, bFlag);
 }
 
 void Pet::ResetAnimator() {
@@ -59,12 +66,12 @@ void Pet::ResetAnimator() {
     SetMoving(true);
     SetWaiting(false);
     if (m_Animator)
-        m_Animator->Play(kMoveRun, -1, 0.0f);
+        m_Animator->Play(m_Ids.moveRun, -1, 0.0f);
 }
 
 void Pet::OnUpdate(float dt) {
     (void)dt;
-    if (m_bAttack && m_Animator && m_Animator->isInState(kAttack) &&
+    if (m_bAttack && m_Animator && m_Animator->isInState(m_Ids.attack) &&
         m_Animator->normalizedTime() > ATTACK_END_TIME)
         SetAttack(false);
 }

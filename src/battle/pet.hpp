@@ -28,6 +28,14 @@ public:
 
     engine::SceneObject* m_PetObject = nullptr;
     engine::Animator* m_Animator = nullptr;
+    // The animator parameters and states the pet uses, looked up when the model is made.
+    struct AnimatorIds {
+        int isAttack = -1;
+        int isMoving = -1;
+        int isWaiting = -1;
+        int moveRun = -1;
+        int attack = -1;
+    } m_Ids;
     // Every drawn part of the model (objects with a visual), in hierarchy order.
     std::vector<engine::SceneObject*> m_Renderer;
     // An action animation is playing.

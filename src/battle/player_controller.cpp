@@ -37,6 +37,11 @@ void PlayerController::Setup() {
     m_PetController = &s.require<PetController>(names::kPet);
     m_BattleController = &s.require<BattleFace>(names::kBattle);
     m_Animator = m_PlayerObject ? m_PlayerObject->getComponent<engine::Animator>() : nullptr;
+    if (m_Animator) {
+        m_iIsMovingId = m_Animator->parameterId(kIsMoving);
+        m_iIsWaitingId = m_Animator->parameterId(kIsWaiting);
+        m_iMoveRunId = m_Animator->stateId(kMoveRun);
+    }
     const int level = m_BalanceController->data.m_iWeaponLevel;
     SetWeapon(WeaponIndexForLevel(level));
     SetMoving(true);
@@ -109,11 +114,11 @@ engine::TrailEffect* PlayerController::GetWeaponTrail() const {
 }
 
 void PlayerController::SetMoving(bool bMoving) {
-    const bool current = m_Animator ? m_Animator->getBool(kIsMoving) : m_bIsMoving;
+    const bool current = m_Animator ? m_Animator->getBool(m_iIsMovingId) : m_bIsMoving;
     if (current == bMoving)
         return;
     if (m_Animator)
-        m_Animator->setBool(kIsMoving, bMoving);
+        m_Animator->setBool(m_iIsMovingId, bMoving);
     m_PetController->SetMoving(bMoving);
     const bool lair = m_BattleController->IsBlackDragonsLair();
     if (m_Animator)
@@ -124,9 +129,9 @@ void PlayerController::SetMoving(bool bMoving) {
 void PlayerController::SetWaiting(bool bWaiting) {
     if (!m_Animator)
         return;
-    if (m_Animator->getBool(kIsWaiting) == bWaiting)
+    if (m_Animator->getBool(m_iIsWaitingId) == bWaiting)
         return;
-    m_Animator->setBool(kIsWaiting, bWaiting);
+    m_Animator->setBool(m_iIsWaitingId, bWaiting);
     m_PetController->SetWaiting(bWaiting);
     m_Animator->setSpeed(1.0f);
 }
@@ -135,7 +140,7 @@ void PlayerController::ResetAnimator() {
     SetMoving(true);
     SetWaiting(false);
     if (m_Animator)
-        m_Animator->Play(kMoveRun, -1, 0.0f);
+        m_Animator->Play(m_iMoveRunId, -1, 0.0f);
     m_PetController->ResetAnimator();
     if (m_Animator)
         m_Animator->setSpeed(1.0f);

@@ -49,6 +49,10 @@ public:
     engine::SceneObject* m_WeaponEquip = nullptr;
     engine::SceneObject* m_WeaponTrail = nullptr;
     engine::Animator* m_Animator = nullptr;
+    // The hero's animator parameters and the run state, looked up at set-up.
+    int m_iIsMovingId = -1;
+    int m_iIsWaitingId = -1;
+    int m_iMoveRunId = -1;
     BalanceController* m_BalanceController = nullptr;
     PetController* m_PetController = nullptr;
     BattleFace* m_BattleController = nullptr;

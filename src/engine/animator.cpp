@@ -76,16 +76,69 @@ Animator::Animator(std::shared_ptr<const AnimatorGraph> graph) : m_graph(std::mo
     if (!m_graph)
         throw std::invalid_argument("an animator needs a graph");
     m_graph->validate();
+    compile();
     rebind();
+}
+
+int Animator::parameterId(std::string_view name) const {
+    const auto& ps = m_graph->parameters;
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Animator::stateId(std::string_view name) const {
+    const auto& ss = m_graph->states;
+    for (std::size_t i = 0; i < ss.size(); ++i)
+        if (ss[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The graph is validated, so every name below resolves.
+void Animator::compile() {
+    const AnimatorGraph& g = *m_graph;
+    m_states.assign(g.states.size(), State{});
+    for (const auto& s : g.states)
+        for (const auto& e : s.events)
+            if (std::find(m_handlerNames.begin(), m_handlerNames.end(), e.function) == m_handlerNames.end())
+                m_handlerNames.push_back(e.function);
+    m_handlers.assign(m_handlerNames.size(), {});
+    for (std::size_t i = 0; i < g.states.size(); ++i)
+        for (const auto& e : g.states[i].events) {
+            const auto slot = std::find(m_handlerNames.begin(), m_handlerNames.end(), e.function);
+            m_states[i].events.push_back(
+                {e.normalizedTime, static_cast<int>(slot - m_handlerNames.begin()), e.floatParameter});
+        }
+    for (const auto& t : g.transitions) {
+        Transition c;
+        c.to = stateId(t.to);
+        if (t.exitTime)
+            c.exitTime = static_cast<double>(*t.exitTime);
+        for (const auto& cond : t.conditions)
+            c.conditions.push_back({parameterId(cond.parameter), cond.mode, cond.threshold});
+        const int index = static_cast<int>(m_transitions.size());
+        const int from = t.from.empty() ? -1 : stateId(t.from);
+        for (int s = 0; s < static_cast<int>(m_states.size()); ++s) {
+            // "Any state" never re-enters the current one; a transition from a state to
+            // itself does so only at its exit time.
+            if (from == -1 ? c.to == s : from != s)
+                continue;
+            if (c.exitTime)
+                m_states[static_cast<std::size_t>(s)].onExitTime.push_back(index);
+            else if (c.to != s)
+                m_states[static_cast<std::size_t>(s)].onParameters.push_back(index);
+        }
+        m_transitions.push_back(std::move(c));
+    }
 }
 
 void Animator::rebind() {
     m_params.clear();
     for (const auto& p : m_graph->parameters)
-        m_params.insert_or_assign(p.name, Param{p.type, p.defaultValue});
-    const AnimatorStateDef* s =
-        m_graph->defaultState.empty() ? &m_graph->states.front() : m_graph->findState(m_graph->defaultState);
-    enter(s, 0.0f);
+        m_params.push_back(Param{p.type, p.defaultValue});
+    enter(m_graph->defaultState.empty() ? 0 : stateId(m_graph->defaultState), 0.0);
 }
 
 void Animator::warnUnknown(std::string_view what, std::string_view name) const {
@@ -95,45 +148,60 @@ void Animator::warnUnknown(std::string_view what, std::string_view name) const {
                                std::string(name) + "\"");
 }
 
+void Animator::warnUnknownId(std::string_view what, int id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_params.size())
+        warnUnknown(what, m_graph->parameters[static_cast<std::size_t>(id)].name);
+    else
+        warnUnknown(what, "#" + std::to_string(id));
+}
+
 void Animator::setBool(std::string_view name, bool value) {
-    auto it = m_params.find(name);
-    if (it == m_params.end() || it->second.type != AnimatorParameterType::Bool)
+    const int id = parameterId(name);
+    if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Bool)
         return warnUnknown("bool parameter", name);
-    it->second.value = value ? 1 : 0;
+    m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
 }
 
 bool Animator::getBool(std::string_view name) const {
-    auto it = m_params.find(name);
-    if (it == m_params.end() || it->second.type != AnimatorParameterType::Bool) {
+    const int id = parameterId(name);
+    if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Bool) {
         warnUnknown("bool parameter", name);
         return false;
     }
-    return it->second.value != 0;
+    return m_params[static_cast<std::size_t>(id)].value != 0;
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-    auto it = m_params.find(name);
-    if (it == m_params.end() || it->second.type != AnimatorParameterType::Int)
+    const int id = parameterId(name);
+    if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Int)
         return warnUnknown("int parameter", name);
-    it->second.value = value;
+    m_params[static_cast<std::size_t>(id)].value = value;
 }
 
 int Animator::getInteger(std::string_view name) const {
-    auto it = m_params.find(name);
-    if (it == m_params.end() || it->second.type != AnimatorParameterType::Int) {
+    const int id = parameterId(name);
+    if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Int) {
         warnUnknown("int parameter", name);
         return 0;
     }
-    return it->second.value;
+    return m_params[static_cast<std::size_t>(id)].value;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     if (layer > 0)
         return warnUnknown("layer", std::to_string(layer));
-    const AnimatorStateDef* s = m_graph->findState(state);
-    if (!s)
+    const int id = stateId(state);
+    if (id < 0)
         return warnUnknown("state", state);
-    enter(s, std::isfinite(normalizedTime) ? std::max(0.0, static_cast<double>(normalizedTime)) : 0.0);
+    enter(id, std::isfinite(normalizedTime) ? std::max(0.0, static_cast<double>(normalizedTime)) : 0.0);
+}
+
+void Animator::Play(int id, int layer, float normalizedTime) {
+    if (layer > 0)
+        return warnUnknown("layer", std::to_string(layer));
+    if (id < 0 || static_cast<std::size_t>(id) >= m_states.size())
+        return warnUnknown("state", "#" + std::to_string(id));
+    enter(id, std::isfinite(normalizedTime) ? std::max(0.0, static_cast<double>(normalizedTime)) : 0.0);
 }
 
 const std::string& Animator::currentStateName(int) const {
@@ -145,20 +213,26 @@ float Animator::normalizedTime(int) const {
 }
 
 void Animator::onEvent(std::string function, std::function<void(float)> handler) {
-    m_handlers.insert_or_assign(std::move(function), std::move(handler));
+    const auto slot = std::find(m_handlerNames.begin(), m_handlerNames.end(), function);
+    if (slot == m_handlerNames.end()) {
+        m_handlerNames.push_back(std::move(function));
+        m_handlers.push_back(std::move(handler));
+    } else {
+        m_handlers[static_cast<std::size_t>(slot - m_handlerNames.begin())] = std::move(handler);
+    }
 }
 
-void Animator::enter(const AnimatorStateDef* state, double normalizedTime) {
-    m_state = state;
+void Animator::enter(int state, double normalizedTime) {
+    m_stateId = state;
+    m_state = &m_graph->states[static_cast<std::size_t>(state)];
     m_normalized = normalizedTime;
     m_freshEntry = true;
     ++m_entrySerial;
 }
 
-bool Animator::conditionsHold(const AnimatorTransitionDef& t) const {
+bool Animator::conditionsHold(const Transition& t) const {
     for (const auto& c : t.conditions) {
-        auto it = m_params.find(c.parameter);
-        const int v = it == m_params.end() ? 0 : it->second.value;
+        const int v = m_params[static_cast<std::size_t>(c.parameter)].value;
         bool ok = false;
         switch (c.mode) {
         case ConditionMode::If:
@@ -186,18 +260,11 @@ bool Animator::conditionsHold(const AnimatorTransitionDef& t) const {
     return true;
 }
 
-bool Animator::appliesToCurrent(const AnimatorTransitionDef& t) const {
-    if (t.from.empty())
-        return t.to != m_state->name; // "any state" never re-enters the current one
-    return t.from == m_state->name;
-}
-
 bool Animator::takeParameterTransition() {
-    for (const auto& t : m_graph->transitions) {
-        if (t.exitTime || !appliesToCurrent(t) || t.to == m_state->name)
-            continue;
+    for (const int i : m_states[static_cast<std::size_t>(m_stateId)].onParameters) {
+        const Transition& t = m_transitions[static_cast<std::size_t>(i)];
         if (conditionsHold(t)) {
-            enter(m_graph->findState(t.to), 0.0f);
+            enter(t.to, 0.0);
             return true;
         }
     }
@@ -205,17 +272,17 @@ bool Animator::takeParameterTransition() {
 }
 
 bool Animator::fireEvents(double from, double to) {
-    if (m_state->events.empty() || !(to >= from))
+    const std::vector<Event>& events = m_states[static_cast<std::size_t>(m_stateId)].events;
+    if (events.empty() || !(to >= from))
         return true;
     const bool inclusiveStart = m_freshEntry;
     m_freshEntry = false;
     const std::uint64_t serial = m_entrySerial;
-    struct Due {
-        double at;
-        const AnimationEventDef* e;
-    };
-    std::vector<Due> due;
-    for (const auto& e : m_state->events) {
+    // A handler may advance this animator again; the inner call then finds the list taken
+    // and makes its own.
+    std::vector<Due> due = std::move(m_due);
+    due.clear();
+    for (const auto& e : events) {
         const double t = e.normalizedTime;
         if (m_state->loop) {
             // Loop k places the event at k + t. The loops are counted with integers so that
@@ -237,15 +304,20 @@ bool Animator::fireEvents(double from, double to) {
             due.push_back({t, &e});
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    if (due.size() > 1)
+        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    bool sameState = true;
     for (const Due& d : due) {
-        auto h = m_handlers.find(d.e->function);
-        if (h != m_handlers.end() && h->second)
-            h->second(d.e->floatParameter);
-        if (m_entrySerial != serial)
-            return false;
+        const std::function<void(float)>& h = m_handlers[static_cast<std::size_t>(d.e->handler)];
+        if (h)
+            h(d.e->floatParameter);
+        if (m_entrySerial != serial) {
+            sameState = false;
+            break;
+        }
     }
-    return true;
+    m_due = std::move(due);
+    return sameState;
 }
 
 void Animator::OnUpdate(float dt) {
@@ -269,10 +341,11 @@ void Animator::advance(float dt) {
             target = m_normalized;
 
         // The earliest exit-time transition whose conditions hold.
-        const AnimatorTransitionDef* exitT = nullptr;
+        const Transition* exitT = nullptr;
         double exitAt = std::numeric_limits<double>::infinity();
-        for (const auto& t : m_graph->transitions) {
-            if (!t.exitTime || !appliesToCurrent(t) || !conditionsHold(t))
+        for (const int i : m_states[static_cast<std::size_t>(m_stateId)].onExitTime) {
+            const Transition& t = m_transitions[static_cast<std::size_t>(i)];
+            if (!conditionsHold(t))
                 continue;
             const double exitTime = *t.exitTime;
             double at;
@@ -301,7 +374,7 @@ void Animator::advance(float dt) {
             return; // a handler chose a state itself
         // The rest of the frame's time runs in the next state ("entered mid-frame").
         modelSeconds = perSecond > 0.0 ? (target - exitAt) / perSecond : 0.0;
-        enter(m_graph->findState(exitT->to), 0.0);
+        enter(exitT->to, 0.0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/component.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,11 @@ public:
 
 // Runs a graph on a model. Updated after the tweens of a frame; events fire during that
 // update, in time order. Layer 0 is the only layer.
+//
+// Parameters and states have small integer ids (their place in the graph's lists). The
+// animator resolves every name of the graph to ids when it is made, so a frame compares
+// integers only; controllers resolve the names they use once at set-up (parameterId,
+// stateId) and use the id overloads per frame.
 class Animator : public Component {
 public:
     explicit Animator(std::shared_ptr<const AnimatorGraph> graph);
@@ -94,11 +100,40 @@ public:
 
     const AnimatorGraph& graph() const { return *m_graph; }
 
-    // Parameters: unknown names are ignored on write and read as false / 0 (logged once).
+    // Ids of a parameter or a state of the graph, -1 for a name it does not have.
+    int parameterId(std::string_view name) const;
+    int stateId(std::string_view name) const;
+
+    // Parameters: unknown names (and ids) are ignored on write and read as false / 0
+    // (logged once).
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;
+    void setBool(int id, bool value) {
+        if (isParameter(id, AnimatorParameterType::Bool))
+            m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
+        else
+            warnUnknownId("bool parameter", id);
+    }
+    bool getBool(int id) const {
+        if (isParameter(id, AnimatorParameterType::Bool))
+            return m_params[static_cast<std::size_t>(id)].value != 0;
+        warnUnknownId("bool parameter", id);
+        return false;
+    }
+    void setInteger(int id, int value) {
+        if (isParameter(id, AnimatorParameterType::Int))
+            m_params[static_cast<std::size_t>(id)].value = value;
+        else
+            warnUnknownId("int parameter", id);
+    }
+    int getInteger(int id) const {
+        if (isParameter(id, AnimatorParameterType::Int))
+            return m_params[static_cast<std::size_t>(id)].value;
+        warnUnknownId("int parameter", id);
+        return 0;
+    }
 
     // Playback speed multiplier (1 = as authored). Clips do not play backwards: a speed
     // below 0 (or not a number) holds the clip where it is.
@@ -108,11 +143,14 @@ public:
     // Enters the state from normalizedTime (default its beginning) at once; events at or
     // after that time fire as the clip plays. layer is accepted for -1 ("any") and 0.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
+    void Play(int stateId, int layer = -1, float normalizedTime = 0.0f);
 
     // Current state on layer 0 and its normalized time: time in the state / clip length,
     // counting on past 1 (a looping clip in its third loop reads 2.x).
     const std::string& currentStateName(int layer = 0) const;
+    int currentStateId() const { return m_stateId; }
     bool isInState(std::string_view name, int layer = 0) const { return currentStateName(layer) == name; }
+    bool isInState(int stateId) const { return m_stateId == stateId; }
     float normalizedTime(int layer = 0) const;
 
     // The handler of the clip events naming function (the receiving component registers it).
@@ -130,28 +168,69 @@ private:
         AnimatorParameterType type;
         int value;
     };
-    void enter(const AnimatorStateDef* state, double normalizedTime);
+    // The graph with names turned into ids, made once per animator.
+    struct Condition {
+        int parameter;
+        ConditionMode mode;
+        int threshold;
+    };
+    struct Transition {
+        int to;
+        std::optional<double> exitTime;
+        std::vector<Condition> conditions;
+    };
+    struct Event {
+        double normalizedTime;
+        int handler; // index into m_handlers
+        float floatParameter;
+    };
+    struct State {
+        // The transitions that may leave this state, in declaration order: those on
+        // parameters alone, and those with an exit time.
+        std::vector<int> onParameters;
+        std::vector<int> onExitTime;
+        std::vector<Event> events;
+    };
+    void compile();
+    void enter(int state, double normalizedTime);
     // Loops of one state whose events fire in a single update, at most.
     static constexpr double kMaxLoopsPerUpdate = 1000.0;
-    bool conditionsHold(const AnimatorTransitionDef& t) const;
-    bool appliesToCurrent(const AnimatorTransitionDef& t) const;
+    bool conditionsHold(const Transition& t) const;
     // Takes parameter-only transitions; true when the state changed.
     bool takeParameterTransition();
     // Fires the events of the current state in (from, to] ([from, to] on a fresh entry);
     // false when a handler changed the state meanwhile.
     bool fireEvents(double from, double to);
     void warnUnknown(std::string_view what, std::string_view name) const;
+    bool isParameter(int id, AnimatorParameterType type) const {
+        return id >= 0 && static_cast<std::size_t>(id) < m_params.size() &&
+               m_params[static_cast<std::size_t>(id)].type == type;
+    }
+    void warnUnknownId(std::string_view what, int id) const;
 
     std::shared_ptr<const AnimatorGraph> m_graph;
-    std::map<std::string, Param, std::less<>> m_params;
-    std::map<std::string, std::function<void(float)>, std::less<>> m_handlers;
+    std::vector<Transition> m_transitions;
+    std::vector<State> m_states;
+    std::vector<Param> m_params;
+    // Handlers by the event function names of the graph (m_handlerNames), then any
+    // registered for names no event uses.
+    std::vector<std::string> m_handlerNames;
+    // A deque: a handler may register another while it runs, which must not move it.
+    std::deque<std::function<void(float)>> m_handlers;
     const AnimatorStateDef* m_state = nullptr;
+    int m_stateId = 0;
     // Kept in double: an idle loop left running for days counts into the hundred thousands,
     // where a float step of one frame would round to nothing and freeze the model.
     double m_normalized = 0.0;
     bool m_freshEntry = true; // events exactly at the entry time still fire once
     float m_speed = 1.0f;
     std::uint64_t m_entrySerial = 0;
+    // Events due in one update, kept between updates so that a frame allocates nothing.
+    struct Due {
+        double at;
+        const Event* e;
+    };
+    std::vector<Due> m_due;
     mutable std::map<std::string, bool, std::less<>> m_warned;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives on a scene object: game controllers, widgets, tweens, animators.
 
+#include <cstdint>
 #include <string_view>
 
 namespace hs::engine {
@@ -43,7 +44,7 @@ public:
     Scene& scene() const;
 
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     // Enabled and on an object that is active together with all its parents.
     bool isActiveAndEnabled() const;
 
@@ -58,6 +59,9 @@ private:
     bool m_created = false;
     bool m_started = false;
     bool m_destroyed = false;
+    // The pass list it is in and its place there (Scene keeps both).
+    UpdatePass m_pass = UpdatePass::None;
+    std::uint32_t m_slot = 0;
 };
 
 } // namespace hs::engine

@@ -3,6 +3,7 @@
 #include "engine/animator.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace hs::engine {
 
@@ -19,6 +20,8 @@ Scene::~Scene() {
     m_components.clear();
     m_pending.clear();
     for (auto& list : m_passes)
+        list.clear();
+    for (auto& list : m_runnable)
         list.clear();
     m_roots.clear();
 }
@@ -58,6 +61,8 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
 
 void Scene::markDestroyed(SceneObject& object) {
     object.m_destroyed = true;
+    object.m_activeInHierarchy = false;
+    refreshRunnable(object);
     for (auto& c : object.m_children)
         markDestroyed(*c);
 }
@@ -75,6 +80,7 @@ void Scene::destroyComponents(SceneObject& object) {
     for (auto& c : object.m_components) {
         if (!c->m_destroyed) {
             c->m_destroyed = true;
+            refreshRunnable(*c);
             c->OnDestroy();
         }
     }
@@ -94,8 +100,16 @@ void Scene::flushDestroyed() {
         const auto gone = [](Component* c) { return c->m_destroyed; };
         std::erase_if(m_components, gone);
         std::erase_if(m_pending, gone);
-        for (auto& list : m_passes)
+        for (std::size_t p = 0; p < kPassCount; ++p) {
+            auto& list = m_passes[p];
             std::erase_if(list, gone);
+            // The entries moved up: number them again and lay their bits out anew.
+            m_runnable[p].assign((list.size() + 63) / 64, 0);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                list[i]->m_slot = static_cast<std::uint32_t>(i);
+                refreshRunnable(*list[i]);
+            }
+        }
         for (SceneObject* o : queue) {
             // An object whose parent was destroyed in the same batch goes with the parent.
             bool underQueued = false;
@@ -166,8 +180,34 @@ void Scene::registerComponent(Component* c) {
     m_components.push_back(c);
     m_pending.push_back(c);
     // A component's pass is fixed by its kind, so it can be sorted into its list once here.
-    if (const UpdatePass pass = c->updatePass(); pass != UpdatePass::None)
-        m_passes[static_cast<std::size_t>(pass) - 1].push_back(c);
+    if (const UpdatePass pass = c->updatePass(); pass != UpdatePass::None) {
+        const std::size_t p = static_cast<std::size_t>(pass) - 1;
+        c->m_pass = pass;
+        c->m_slot = static_cast<std::uint32_t>(m_passes[p].size());
+        m_passes[p].push_back(c);
+        if (m_runnable[p].size() * 64 < m_passes[p].size())
+            m_runnable[p].push_back(0); // not started yet
+    }
+}
+
+void Scene::setRunnable(std::size_t pass, std::size_t slot, bool on) {
+    std::uint64_t& word = m_runnable[pass][slot / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    word = on ? (word | bit) : (word & ~bit);
+}
+
+void Scene::refreshRunnable(Component& c) {
+    if (c.m_pass == UpdatePass::None)
+        return;
+    const std::size_t p = static_cast<std::size_t>(c.m_pass) - 1;
+    if (c.m_slot >= m_passes[p].size())
+        return; // the scene is being taken down
+    setRunnable(p, c.m_slot, c.m_started && c.m_enabled && !c.m_destroyed && c.m_object->m_activeInHierarchy);
+}
+
+void Scene::refreshRunnable(SceneObject& object) {
+    for (auto& c : object.m_components)
+        refreshRunnable(*c);
 }
 
 // Components of an object destroyed before their set-up (the rest of a template whose factory
@@ -196,6 +236,7 @@ void Scene::catchUpPhases() {
         }
         if (c->m_created && !c->m_started && awaitsPhase(*c)) {
             c->m_started = true;
+            refreshRunnable(*c);
             c->OnStart();
         }
     }
@@ -218,11 +259,23 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
     return out;
 }
 
-void Scene::runPass(const std::vector<Component*>& list, float dt, std::size_t limit) {
-    for (std::size_t i = 0; i < limit && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c->m_started && c->isActiveAndEnabled())
-            c->OnUpdate(dt);
+void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
+    // An update may switch other components on or off, or add new ones (which can move the
+    // lists), so the bits are read afresh after each update.
+    const std::vector<Component*>& list = m_passes[pass];
+    const std::vector<std::uint64_t>& runnable = m_runnable[pass];
+    std::size_t i = 0;
+    while (i < limit) {
+        const std::uint64_t bits = runnable[i / 64] >> (i % 64);
+        if (bits == 0) {
+            i = (i / 64 + 1) * 64;
+            continue;
+        }
+        i += static_cast<std::size_t>(std::countr_zero(bits));
+        if (i >= limit)
+            return;
+        list[i]->OnUpdate(dt);
+        ++i;
     }
 }
 
@@ -246,7 +299,7 @@ void Scene::Frame(float dt, float unscaledDt) {
     for (std::size_t p = 0; p < kPassCount; ++p)
         limits[p] = m_passes[p].size();
     for (std::size_t p = 0; p < kPassCount; ++p)
-        runPass(m_passes[p], dt, limits[p]);
+        runPass(p, dt, limits[p]);
     flushDestroyed();
     m_time += dt;
     ++m_frameCount;

@@ -128,6 +128,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     void registerComponent(Component* c);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void flushDestroyed();
@@ -135,7 +136,10 @@ private:
     static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
-    void runPass(const std::vector<Component*>& list, float dt, std::size_t limit);
+    void runPass(std::size_t pass, float dt, std::size_t limit);
+    // Brings the component's entry in its pass's runnable list up to date.
+    void refreshRunnable(Component& c);
+    void refreshRunnable(SceneObject& object);
 
     Services m_services;
     int m_index;
@@ -154,6 +158,12 @@ private:
     // minus one; UpdatePass::None has no list).
     static constexpr std::size_t kPassCount = 4;
     std::vector<Component*> m_passes[kPassCount];
+    // Beside each pass list, a bit per entry: set where that component would be updated now
+    // (started, enabled, not destroyed, its object active in the tree). It changes only when
+    // one of those does, so a frame jumps from one live entry to the next, past the many
+    // pooled, inactive ones, without looking at their components.
+    std::vector<std::uint64_t> m_runnable[kPassCount];
+    void setRunnable(std::size_t pass, std::size_t slot, bool on);
     std::vector<SceneObject*> m_destroyQueue;
     float m_deltaTime = 0;
     float m_unscaledDeltaTime = 0;
@@ -164,6 +174,8 @@ private:
     ScreenInfo m_screen;
     std::optional<int> m_pendingLoad;
     ConsoleRegistry m_console;
+    // Last stamp given to a world matrix made by one of the scene's objects.
+    std::uint64_t m_transformStamp = 0;
     bool m_inFrame = false;
     int m_instantiateDepth = 0;
     bool m_setUpDone = false;

@@ -11,6 +11,14 @@ Scene& Component::scene() const {
     return m_object->scene();
 }
 
+void Component::setEnabled(bool enabled) {
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (m_object)
+        m_object->scene().refreshRunnable(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();
 }
@@ -19,11 +27,22 @@ SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_na
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_active || o->m_destroyed)
-            return false;
-    return true;
+void SceneObject::setActive(bool active) {
+    if (m_active == active)
+        return;
+    m_active = active;
+    refreshActiveInHierarchy();
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    const bool now = m_active && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy)
+        return;
+    m_activeInHierarchy = now;
+    for (auto& c : m_components)
+        m_scene->refreshRunnable(*c);
+    for (auto& c : m_children)
+        c->refreshActiveInHierarchy();
 }
 
 void SceneObject::setLayerRecursively(int layer) {
@@ -46,6 +65,7 @@ SceneObject& SceneObject::createChild(std::string name) {
     SceneObject& child = *m_children.back();
     child.m_parent = this;
     child.m_layer = m_layer;
+    child.m_activeInHierarchy = m_activeInHierarchy;
     return child;
 }
 
@@ -64,10 +84,12 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     const Vec3 world = position();
     std::unique_ptr<SceneObject> self = m_scene->detach(*this);
     m_parent = newParent;
+    m_worldStale = true;
     if (newParent)
         newParent->m_children.push_back(std::move(self));
     else
         m_scene->m_roots.push_back(std::move(self));
+    refreshActiveInHierarchy();
     if (keepWorldPosition)
         setPosition(world);
 }
@@ -116,18 +138,43 @@ const Affine& SceneObject::localMatrix() const {
     return m_localMatrix;
 }
 
+const Affine& SceneObject::worldMatrix() const {
+    std::uint64_t parentStamp = 0;
+    if (m_parent) {
+        m_parent->worldMatrix(); // brings the parent's matrix and stamp up to date
+        parentStamp = m_parent->m_worldStamp;
+    }
+    if (m_worldStale || parentStamp != m_parentStampSeen) {
+        const Affine& local = localMatrix();
+        m_world = m_parent ? m_parent->m_world * local : local;
+        m_parentStampSeen = parentStamp;
+        m_worldStamp = ++m_scene->m_transformStamp;
+        m_worldStale = false;
+        m_inverseStale = true;
+    }
+    return m_world;
+}
+
+const Affine& SceneObject::worldInverse() const {
+    const Affine& world = worldMatrix();
+    if (m_inverseStale) {
+        m_worldInverse = world.inverse();
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
+}
+
 Affine SceneObject::worldTransform() const {
-    const Affine& local = localMatrix();
-    return m_parent ? m_parent->worldTransform() * local : local;
+    return worldMatrix();
 }
 
 Vec3 SceneObject::position() const {
-    return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition;
+    return m_parent ? m_parent->worldMatrix().apply(m_localPosition) : m_localPosition;
 }
 
 void SceneObject::setPosition(Vec3 world) {
-    m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
-    m_localMatrixStale = true;
+    m_localPosition = m_parent ? m_parent->worldInverse().apply(world) : world;
+    localChanged();
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -138,11 +185,11 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {
-    return worldTransform().apply(local);
+    return worldMatrix().apply(local);
 }
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
-    return worldTransform().inverse().apply(world);
+    return worldInverse().apply(world);
 }
 
 std::vector<Component*> SceneObject::components() const {
@@ -155,6 +202,7 @@ std::vector<Component*> SceneObject::components() const {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->m_object = this;
+    ++m_componentSerial;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     m_scene->registerComponent(raw);

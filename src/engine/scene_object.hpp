@@ -28,13 +28,25 @@ struct Material {
     bool castShadows = true;
     bool receiveShadows = true;
 
-    void setFloat(std::string_view key, float v) { floats.insert_or_assign(std::string(key), v); }
+    // Fades and hit flashes set the same key every frame: an existing entry is written in
+    // place, without making a key string.
+    void setFloat(std::string_view key, float v) {
+        if (auto it = floats.find(key); it != floats.end())
+            it->second = v;
+        else
+            floats.emplace(std::string(key), v);
+    }
     float getFloat(std::string_view key, float fallback = 0.0f) const {
         auto it = floats.find(key);
         return it == floats.end() ? fallback : it->second;
     }
     bool hasFloat(std::string_view key) const { return floats.find(key) != floats.end(); }
-    void setColour(std::string_view key, Colour c) { colours.insert_or_assign(std::string(key), c); }
+    void setColour(std::string_view key, Colour c) {
+        if (auto it = colours.find(key); it != colours.end())
+            it->second = c;
+        else
+            colours.emplace(std::string(key), c);
+    }
     Colour getColour(std::string_view key, Colour fallback = {}) const {
         auto it = colours.find(key);
         return it == colours.end() ? fallback : it->second;
@@ -55,10 +67,12 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
-    // Active flag of this object alone, and together with every parent.
+    // Active flag of this object alone, and together with every parent. The second is kept
+    // up to date when this object or a parent changes, since the frame asks it of every
+    // component.
     bool activeSelf() const { return m_active; }
-    bool activeInHierarchy() const;
-    void setActive(bool active) { m_active = active; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void setActive(bool active);
 
     // Renderers draw objects of the layers their camera sees (Camera::cullingMask).
     int layer() const { return m_layer; }
@@ -88,17 +102,17 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(Vec3 p) {
         m_localPosition = p;
-        m_localMatrixStale = true;
+        localChanged();
     }
     Vec3 localEulerAngles() const { return m_localEuler; }
     void setLocalEulerAngles(Vec3 e) {
         m_localEuler = e;
-        m_localMatrixStale = true;
+        localChanged();
     }
     Vec3 localScale() const { return m_localScale; }
     void setLocalScale(Vec3 s) {
         m_localScale = s;
-        m_localMatrixStale = true;
+        localChanged();
     }
     // World space: the parents' transforms applied to the local ones.
     Vec3 position() const;
@@ -152,11 +166,16 @@ public:
         return out;
     }
     std::vector<Component*> components() const;
+    // Goes up whenever a component is added, so that a part caching its object's components
+    // knows when to look again.
+    std::uint32_t componentSerial() const { return m_componentSerial; }
 
 private:
     friend class Scene;
     SceneObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
+    // Works out activeInHierarchy again from the parent's, and for the subtree when it changed.
+    void refreshActiveInHierarchy();
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeSelf())
             return;
@@ -171,7 +190,9 @@ private:
     Scene* m_scene;
     std::string m_name;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
+    std::uint32_t m_componentSerial = 0;
     int m_layer = 0;
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
@@ -184,6 +205,22 @@ private:
     const Affine& localMatrix() const;
     mutable Affine m_localMatrix;
     mutable bool m_localMatrixStale = true;
+    void localChanged() {
+        m_localMatrixStale = true;
+        m_worldStale = true;
+    }
+    // The world matrix and its inverse, kept until this object's local transform or a
+    // parent's world matrix changes. Each making of a world matrix gets a new stamp from the
+    // scene; a child compares its parent's stamp with the one it was made from, so a moving
+    // chest under a resting parent no longer inverts the parent's matrix every frame.
+    const Affine& worldMatrix() const;
+    const Affine& worldInverse() const;
+    mutable Affine m_world;
+    mutable Affine m_worldInverse;
+    mutable std::uint64_t m_worldStamp = 0;
+    mutable std::uint64_t m_parentStampSeen = 0;
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
 };
 
 } // namespace hs::engine

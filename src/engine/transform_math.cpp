@@ -40,15 +40,6 @@ Affine Affine::fromTrs(Vec3 position, Vec3 e, Vec3 s) {
     return a;
 }
 
-Vec3 Affine::applyLinear(Vec3 p) const {
-    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
-            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
-}
-
-Vec3 Affine::apply(Vec3 p) const {
-    return applyLinear(p) + t;
-}
-
 Affine operator*(const Affine& a, const Affine& b) {
     Affine r;
     for (int i = 0; i < 3; ++i)

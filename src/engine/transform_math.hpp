@@ -11,8 +11,12 @@ struct Affine {
     platform::Vec3 t{};
 
     static Affine fromTrs(platform::Vec3 position, platform::Vec3 eulerDegrees, platform::Vec3 scale);
-    platform::Vec3 apply(platform::Vec3 p) const;
-    platform::Vec3 applyLinear(platform::Vec3 p) const;
+    // Inline: chests in flight map a point or two through a parent's matrix every frame.
+    platform::Vec3 apply(platform::Vec3 p) const { return applyLinear(p) + t; }
+    platform::Vec3 applyLinear(platform::Vec3 p) const {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
+    }
     Affine inverse() const;
     friend Affine operator*(const Affine& a, const Affine& b);
 };

@@ -104,15 +104,22 @@ void TweenScale::apply(float f) {
     object().setLocalScale(from + (to - from) * f);
 }
 
+void TweenAlpha::findTargets() {
+    m_targets.clear();
+    for (Component* c : object().components())
+        if (auto* w = dynamic_cast<Widget*>(c))
+            m_targets.push_back(w);
+    m_targetsSerial = object().componentSerial();
+    m_targetsFound = true;
+}
+
 void TweenAlpha::apply(float f) {
     m_value = from + (to - from) * f;
-    bool anyWidget = false;
-    for (Component* c : object().components())
-        if (auto* w = dynamic_cast<Widget*>(c)) {
-            w->alpha = m_value;
-            anyWidget = true;
-        }
-    if (!anyWidget)
+    if (!m_targetsFound || m_targetsSerial != object().componentSerial())
+        findTargets();
+    for (Widget* w : m_targets)
+        w->alpha = m_value;
+    if (m_targets.empty())
         object().material.setFloat("_Alpha", m_value);
 }
 

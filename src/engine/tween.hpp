@@ -4,10 +4,13 @@
 #include "engine/component.hpp"
 #include "platform/math.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace hs::engine {
+
+class Widget;
 
 enum class TweenCurve { Linear, EaseIn, EaseOut, EaseInOut, Overshoot };
 
@@ -91,7 +94,12 @@ protected:
     void apply(float factor) override;
 
 private:
+    // The widgets it fades, found once and again only after the object gains a component.
+    void findTargets();
     float m_value = 1.0f;
+    std::vector<Widget*> m_targets;
+    std::uint32_t m_targetsSerial = 0;
+    bool m_targetsFound = false;
 };
 
 } // namespace hs::engine

@@ -59,7 +59,7 @@ TEST(HudLabels, ChestCounterTurnsRedAtTheStorageSizeEvenWithABonus) {
     EXPECT_EQ(rig.hud->m_ChestLabel->colour, BUI::CHEST_FULL_COLOUR);
 }
 
-TEST(HudLabels, CountersSellRateAndDayAreRewrittenEveryFrame) {
+TEST(HudLabels, CountersSellRateAndDayFollowTheRecord) {
     ViewRig rig;
     auto& d = rig.balance->data;
     d.m_lMoney = 1234567;
@@ -80,6 +80,42 @@ TEST(HudLabels, CountersSellRateAndDayAreRewrittenEveryFrame) {
     d.m_fSkillTimer[SKILL_SELL_2X - 1] = 5.0f; // the x10 skill is tested first
     rig.frame(0.1f);
     EXPECT_EQ(rig.hud->m_SellPerSec->text, "200 / sec");
+}
+
+// A frame leaves a label alone while what it shows is unchanged (a mark written over it
+// stays), makes it again when its value changes, and makes every worded text again when the
+// language changes.
+TEST(HudLabels, ALabelIsMadeAgainOnlyWhenWhatItShowsChanges) {
+    ViewRig rig;
+    auto& d = rig.balance->data;
+    d.m_lMoney = 1234567;
+    d.m_iStones = 42;
+    d.m_iDay = 12;
+    d.m_lSellPerSecond = 20;
+    rig.frame(0.1f);
+    BattleUIController& hud = *rig.hud;
+    const std::vector<engine::Label*> labels{hud.m_GoldLabel, hud.m_CashLabel, hud.m_SellPerSec,
+                                             hud.m_DayLabel};
+    for (engine::Label* label : labels)
+        label->text = "mark";
+    rig.frame(0.1f);
+    for (engine::Label* label : labels)
+        EXPECT_EQ(label->text, "mark");
+
+    d.m_lMoney = 1234568;
+    d.m_iDay = 13;
+    rig.frame(0.1f);
+    EXPECT_EQ(hud.m_GoldLabel->text, "1,234,568");
+    EXPECT_EQ(hud.m_DayLabel->text, "13 days");
+    EXPECT_EQ(hud.m_CashLabel->text, "mark");
+    EXPECT_EQ(hud.m_SellPerSec->text, "mark");
+
+    ScriptTool::m_iLanguage = KOREAN;
+    rig.frame(0.1f);
+    EXPECT_EQ(hud.m_DayLabel->text, "13d");
+    EXPECT_EQ(hud.m_SellPerSec->text, "20/s");
+    EXPECT_NE(hud.m_GoldLabel->text, "1,234,568"); // myriad units
+    EXPECT_EQ(hud.m_CashLabel->text, "mark");      // a bare number in every language
 }
 
 TEST(HudLabels, TheLairShowsFloorAndClockInsteadOfTheDay) {

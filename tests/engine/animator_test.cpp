@@ -88,6 +88,66 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim->getInteger("IsMoving"), 0); // wrong type
 }
 
+// Controllers look names up once and use the ids per frame: an id reaches the same
+// parameter or state as its name, and an id the graph does not have changes nothing.
+TEST_F(AnimatorTest, IdsReachWhatTheirNamesReach) {
+    const int moving = anim->parameterId("IsMoving");
+    const int waiting = anim->parameterId("IsWaiting");
+    const int rest = anim->parameterId("m_iRest");
+    const int idle = anim->stateId("idle");
+    EXPECT_EQ(anim->parameterId("NoSuch"), -1);
+    EXPECT_EQ(anim->stateId("NoSuch"), -1);
+    EXPECT_EQ(anim->currentStateId(), anim->stateId("move_run"));
+
+    anim->setBool(moving, false);
+    anim->setBool(waiting, true);
+    EXPECT_FALSE(anim->getBool("IsMoving"));
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState(idle));
+    anim->setInteger(rest, 1);
+    EXPECT_EQ(anim->getInteger("m_iRest"), 1);
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("rest01"));
+
+    for (int bad : {-1, 3, 99}) {
+        anim->setBool(bad, true);
+        anim->setInteger(bad, 5);
+        EXPECT_FALSE(anim->getBool(bad)) << bad;
+        EXPECT_EQ(anim->getInteger(bad), 0) << bad;
+    }
+    for (int bad : {-1, 6, 99}) {
+        anim->Play(bad);
+        EXPECT_TRUE(anim->isInState("rest01")) << bad;
+    }
+    anim->setBool(rest, true); // an int parameter: the wrong kind
+    EXPECT_EQ(anim->getInteger(rest), 1);
+    EXPECT_FALSE(anim->getBool(rest));
+
+    anim->Play(idle, -1, 0.5f);
+    EXPECT_TRUE(anim->isInState("idle"));
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
+}
+
+// A handler may register another handler while it runs; both go on working.
+TEST_F(AnimatorTest, AHandlerMayRegisterHandlersWhileItRuns) {
+    int late = 0;
+    anim->onEvent("AnimationEvent", [this, &late](float) {
+        for (int i = 0; i < 20; ++i)
+            anim->onEvent("Extra" + std::to_string(i), [](float) {});
+        anim->onEvent("WalkAnimationEvent", [&late](float) { ++late; });
+        events.push_back("handled");
+    });
+    anim->setBool("IsMoving", false); // stays in the attack
+    anim->Play("attack");
+    anim->advance(1.0f); // attack's event at 0.5
+    anim->setBool("IsMoving", true);
+    anim->Play("move_run");
+    anim->advance(0.25f); // a walk event at 0.25 of a 0.5 s clip
+    EXPECT_EQ(events, std::vector<std::string>{"handled"});
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(steps, 0);
+}
+
 TEST_F(AnimatorTest, LoopedClipFiresItsEventEveryLoopWhateverTheFrameLength) {
     anim->Play("attack");
     // Parameters say "move_run"; keep them from pulling the hero out of the attack.

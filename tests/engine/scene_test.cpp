@@ -3,6 +3,8 @@
 #include "engine/transform_math.hpp"
 #include "engine/tween.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -174,6 +176,124 @@ TEST_F(SceneTest, DestroyDeactivatesAtOnceAndRemovesAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.destroy", "child.destroy"}));
     EXPECT_EQ(scene.roots().size(), 1u); // only the UI root is left
     EXPECT_THROW(scene.Destroy(&scene.uiRoot()), SceneError);
+}
+
+// Who gets updated follows every change of the tree: a parent switched off or on, an
+// object moved under an inactive parent and back, a component disabled, an object destroyed.
+TEST_F(SceneTest, UpdatesFollowActiveStateChangesAnywhereAboveTheComponent) {
+    SceneObject& root = scene.createObject("root");
+    SceneObject& mid = root.createChild("mid");
+    SceneObject& leaf = mid.createChild("leaf");
+    auto& probe = leaf.addComponent<Probe>(log, "leaf");
+    SceneObject& shelf = scene.createObject("shelf");
+    shelf.setActive(false);
+    scene.runSetUp();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool active;
+        bool updated;
+    } steps[] = {
+        {"all active", [] {}, true, true},
+        {"grandparent off", [&] { root.setActive(false); }, false, false},
+        {"parent off too", [&] { mid.setActive(false); }, false, false},
+        {"grandparent on, parent still off", [&] { root.setActive(true); }, false, false},
+        {"parent on", [&] { mid.setActive(true); }, true, true},
+        {"moved under an inactive parent", [&] { leaf.setParent(&shelf); }, false, false},
+        {"that parent switched on", [&] { shelf.setActive(true); }, true, true},
+        {"moved back", [&] { leaf.setParent(&mid); }, true, true},
+        {"component disabled", [&] { probe.setEnabled(false); }, true, false},
+        {"component enabled", [&] { probe.setEnabled(true); }, true, true},
+        {"grandparent destroyed", [&] { scene.Destroy(&root); }, false, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(leaf.activeInHierarchy(), step.active) << step.what;
+        log.clear();
+        scene.Frame(0.1f);
+        const bool updated = std::find(log.begin(), log.end(), "leaf.update") != log.end();
+        EXPECT_EQ(updated, step.updated) << step.what;
+    }
+}
+
+// Switches other objects on or off from its update.
+class Switcher : public Component {
+public:
+    std::function<void()> action = [] {};
+    void OnUpdate(float) override { action(); }
+};
+
+// Objects switched on or off during a pass count in that pass from the next entry on, and
+// a pass of many entries, most of them put away, keeps updating the live ones in order
+// after entries before them are removed.
+TEST_F(SceneTest, APassUpdatesTheLiveEntriesInOrderWhateverChangesDuringIt) {
+    auto& early = scene.createObject("early").addComponent<Switcher>();
+    std::vector<SceneObject*> pool;
+    for (int i = 0; i < 150; ++i) {
+        SceneObject& o = scene.createObject("o" + std::to_string(i));
+        o.addComponent<Probe>(log, std::to_string(i));
+        o.setActive(i % 50 == 7);
+        pool.push_back(&o);
+    }
+    auto& late = scene.createObject("late").addComponent<Switcher>();
+    scene.runSetUp();
+    auto frame = [&] {
+        log.clear();
+        scene.Frame(0.1f);
+        return log;
+    };
+
+    late.action = [&] { pool[8]->setActive(true); }; // after its entry: from the next frame
+    EXPECT_EQ(frame(), (std::vector<std::string>{"7.update", "57.update", "107.update"}));
+    late.action = [] {};
+    early.action = [&] {
+        pool[57]->setActive(false);
+        pool[140]->setActive(true);
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"7.update", "8.update", "107.update", "140.update"}));
+
+    early.action = [] {};
+    for (int i : {1, 2, 3, 7, 64, 65})
+        scene.Destroy(pool[static_cast<std::size_t>(i)]);
+    frame(); // removed at its end
+    pool[66]->setActive(true);
+    pool[149]->setActive(true);
+    EXPECT_EQ(frame(),
+              (std::vector<std::string>{"8.update", "66.update", "107.update", "140.update", "149.update"}));
+}
+
+// World positions are kept between asks; a change anywhere above must still show below.
+TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
+    auto expectAt = [](Vec3 got, Vec3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-4);
+        EXPECT_NEAR(got.y, want.y, 1e-4);
+        EXPECT_NEAR(got.z, want.z, 1e-4);
+    };
+    SceneObject& top = scene.createObject("top");
+    SceneObject& mid = top.createChild("mid");
+    SceneObject& leaf = mid.createChild("leaf");
+    SceneObject& other = scene.createObject("other");
+    other.setLocalPosition({0, 100, 0});
+    leaf.setLocalPosition({1, 0, 0});
+    expectAt(leaf.position(), {1, 0, 0});
+
+    top.setLocalPosition({10, 0, 0});
+    expectAt(leaf.position(), {11, 0, 0});
+    mid.setLocalScale({3, 3, 3});
+    expectAt(leaf.position(), {13, 0, 0});
+    // Placing by world position inverts the parents' current transform.
+    leaf.setPosition({16, 0, 0});
+    expectAt(leaf.localPosition(), {2, 0, 0});
+    top.setLocalPosition({0, 0, 0});
+    expectAt(leaf.position(), {6, 0, 0});
+    leaf.setParent(&other, false);
+    expectAt(leaf.position(), {2, 100, 0});
+    expectAt(leaf.inverseTransformPoint({2, 100, 0}), {0, 0, 0});
+    leaf.setParent(&mid, true);
+    expectAt(leaf.position(), {2, 100, 0});
+    mid.setLocalPosition({0, 1, 0});
+    expectAt(leaf.position(), {2, 101, 0});
 }
 
 // Loads asked for during a frame happen after it; the frame still ran in the old scene.

@@ -90,6 +90,24 @@ TEST_F(TweenTest, AlphaFadesWidgetsOrTheMaterialAndScaleScales) {
     EXPECT_FALSE(label.isShown());
 }
 
+// The fade finds the widgets of its object once, and again when the object gains one.
+TEST_F(TweenTest, AlphaFadesAWidgetAddedAfterItStarted) {
+    auto& fade = obj.addComponent<TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    scene.runSetUp();
+    fade.playForward();
+    frames(2);
+    EXPECT_NEAR(obj.material.getFloat("_Alpha", -1), 0.8f, 1e-4); // no widget yet
+
+    auto& label = obj.addComponent<Label>();
+    auto& sprite = obj.addComponent<Sprite>();
+    frames(2);
+    EXPECT_NEAR(label.alpha, 0.6f, 1e-4);
+    EXPECT_NEAR(sprite.alpha, 0.6f, 1e-4);
+    EXPECT_NEAR(obj.material.getFloat("_Alpha", -1), 0.8f, 1e-4); // widgets now, not the material
+}
+
 TEST_F(TweenTest, PingPongTurnsAtTheEnds) {
     auto& t = obj.addComponent<TweenScale>();
     t.from = {0, 0, 0};
