@@ -155,6 +155,8 @@ public:
 
     // ---- gold pieces (hoardspire_drop_gold.cpp) ----
     void DropGold();
+    // The splash of one dive's gold: fifty pieces, each a fiftieth of it.
+    void SplashGold(std::uint64_t lGold);
     void DropGoldForUpgradeTower();
     void ResetDropGolds();
     // A piece ends: hidden and back in the pool (DropGold::Destroy calls it).

@@ -25,9 +25,13 @@ engine::SceneObject* HoardspireController::makeDropGold() {
 }
 
 void HoardspireController::DropGold() {
+    SplashGold(m_BalanceController->GetTowerRewardGold());
+}
+
+void HoardspireController::SplashGold(std::uint64_t lGold) {
     platform::Random& random = *m_BalanceController->m_pRandom;
-    // The remainder of the division is not paid.
-    const std::uint64_t share = m_BalanceController->GetTowerRewardGold() / DROP_GOLDS_PER_DIVE;
+    // Every piece carries the same share; the remainder of the division is not paid.
+    const std::uint64_t share = lGold / DROP_GOLDS_PER_DIVE;
     for (int i = 0; i < DROP_GOLDS_PER_DIVE; ++i) {
         engine::SceneObject* o = m_DropGoldPool->pop();
         o->setActive(true);
