@@ -151,7 +151,7 @@ void RankingController::OnCreate() {
     auto c = scene().console().scope(names::kRanking);
     c.operation("ShowRanking", [this] { ShowRanking(); });
     c.operation("CloseRanking", [this] { CloseRanking(); });
-    c.operation("IsEnabled", [this] { return IsEnabled(); });
+    c.getter("IsEnabled", [this] { return IsEnabled(); });
     c.getter("Count", [this] { return m_RankingScrollView->grid->count(); });
     c.getter("FirstVisibleRow", [this] { return m_RankingScrollView->grid->firstVisibleRow(); });
     // One row's texts and whether it is the player's, by row index from 0.

@@ -24,7 +24,7 @@ void HoardspireController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.getter("m_DropGolds.Count", [this] { return static_cast<std::uint64_t>(m_DropGolds.size()); });
     c.getter("m_WaitDropGolds.Count", [this] { return static_cast<std::uint64_t>(m_WaitDropGolds.size()); });
     c.getter("IsDiving", [this] { return m_Player_dive && m_Player_dive->IsDiving(); });
-    c.operation("IsDiveLock", [this] { return IsDiveLock(); });
+    c.getter("IsDiveLock", [this] { return IsDiveLock(); });
     c.operation("OnClickTowerScreen", [this] { OnClickTowerScreen(); });
     c.operation("Refresh", [this](bool bCheckCostOnly) { Refresh(bCheckCostOnly); });
     c.operation("UpdateTowerWindow", [this] { UpdateTowerWindow(); });
