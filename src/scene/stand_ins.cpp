@@ -24,14 +24,33 @@ void StandInCutSceneController::ShowOpening() {
     scene().require<BalanceController>(names::kBalance).m_bShowOpening = false;
 }
 
+namespace {
+// The tab buttons' pictures, left to right; "_on" is added for the selected one.
+constexpr const char* kTabSprites[] = {"GUI_button_sell",      "GUI_button_weapon", "GUI_button_gold",
+                                       "GUI_button_goldtower", "GUI_button_potion", "GUI_button_stone"};
+constexpr int kTowerTab = 3;
+} // namespace
+
 void StandInTabMainUI::OnStart() {
     for (int tab = 0; tab < 6; ++tab)
         if (auto* button = scene().Find<engine::Button>(names::tabButtonName(tab)))
-            button->onClick.push_back([this, tab] { tab == 3 ? SetTowerView() : SetMainView(); });
+            button->onClick.push_back([this, tab] { selectTab(tab); });
 }
 
 void StandInTabMainUI::OnClickTab1() {
-    SetMainView();
+    selectTab(1);
+}
+
+void StandInTabMainUI::selectTab(int iTab) {
+    for (int tab = 0; tab < 6; ++tab) {
+        engine::SceneObject* o = scene().findObject(names::tabButtonName(tab));
+        if (!o)
+            continue;
+        const std::string sprite = std::string(kTabSprites[tab]) + (tab == iTab ? "_on" : "");
+        if (auto* button = o->getComponent<engine::Button>())
+            button->setNormalSprite(sprite);
+    }
+    iTab == kTowerTab ? SetTowerView() : SetMainView();
 }
 
 void StandInTabMainUI::SetMainView() {

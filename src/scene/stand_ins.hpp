@@ -98,6 +98,7 @@ public:
     engine::Camera* GetMainCamera() override;
 
 private:
+    void selectTab(int iTab);
     void switchView(VIEW_MODES eMode);
 };
 

@@ -14,6 +14,7 @@ namespace {
 // A rank row: its backing, the rank icon, the rank number, the name, height and gold.
 constexpr float kRowWidth = 860.0f;
 constexpr float kRowHeight = 130.0f;
+constexpr float kCoinPictureScale = 1.0f / 0.03f;
 
 engine::Label& addLabel(engine::SceneObject& parent, const char* name, engine::Vec3 at, engine::Vec2 size,
                         int fontSize, engine::TextAlignment alignment) {
@@ -53,10 +54,13 @@ void AddTowerTemplates(engine::Scene& scene) {
         root.visual = "tower_wall";
         root.bounds = {12.0f, HoardspireController::TOWER_WALL_HEIGHT, 12.0f};
     });
+    // A piece is scaled to 0.03 in flight; its picture undoes that so that it is drawn at
+    // the size the art gives it.
     scene.registerTemplate(names::kDropGoldTemplate, [](engine::SceneObject& root) {
-        root.visual = "drop_gold";
-        root.bounds = {10.0f, 10.0f, 2.0f};
         root.addComponent<DropGold>();
+        engine::SceneObject& coin = root.createChild("coin");
+        coin.visual = "drop_gold";
+        coin.setLocalScale({kCoinPictureScale, kCoinPictureScale, kCoinPictureScale});
     });
     scene.registerTemplate(names::kRankingCellTemplate, buildRankingCell);
 }
