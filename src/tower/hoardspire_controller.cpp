@@ -90,9 +90,10 @@ void HoardspireController::OnStart() {
     m_bDiveReady = false;
     m_fDiveReadyTimer = 0.0f;
 
+    engine::SceneObject& wallRoot = m_TowerWallRoot ? *m_TowerWallRoot : object();
     for (int i = 0; i < TOWER_WALLS; ++i) {
-        engine::SceneObject& wall = s.Instantiate(names::kTowerWallTemplate, {}, {}, &object());
-        wall.setLayerRecursively(object().layer());
+        engine::SceneObject& wall = s.Instantiate(names::kTowerWallTemplate, {}, {}, &wallRoot);
+        wall.setLayerRecursively(wallRoot.layer());
         wall.setLocalPosition(
             {TOWER_WALL_X, static_cast<float>(i) * TOWER_WALL_HEIGHT + TOWER_WALL_BASE_Y, TOWER_WALL_Z});
         wall.setLocalEulerAngles({-90.0f, 180.0f, 0.0f});

@@ -62,6 +62,9 @@ public:
     // ---- scene references (wired by the tower's layout) ----
     Player_diving* m_Player_dive = nullptr;
     Player_diving* m_Player_getitem = nullptr;
+    // Where the wall pieces hang: the layout sets it back in depth so that everything else
+    // of the view draws over the shaft. The controller's own object when not wired.
+    engine::SceneObject* m_TowerWallRoot = nullptr;
     std::array<engine::SceneObject*, TOWER_WALLS> m_TowerWalls{};
     float m_fTowerWallMoveDir = 0.0f;
     float m_fTowerWallMoveRate = 0.0f;

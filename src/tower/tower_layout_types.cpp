@@ -27,6 +27,7 @@ void RegisterTowerLayoutTypes(engine::LayoutRegistry& r) {
     r.add<HC>("HoardspireController")
         .wire("m_Player_dive", &HC::m_Player_dive)
         .wire("m_Player_getitem", &HC::m_Player_getitem)
+        .wire("m_TowerWallRoot", &HC::m_TowerWallRoot)
         .wire("m_Cooltime", &HC::m_Cooltime)
         .wire("m_btnReset", &HC::m_btnReset)
         .wire("m_Countdown", &HC::m_Countdown)

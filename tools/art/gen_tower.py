@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the tower view's art.
 
-World pictures (assets/art/world/): the cavern behind the view (tower_backdrop), the wall piece of the shaft (tower_wall), the gold at its
-bottom (tower_gold), the diver (diver), the figure who comes up with the reward
+World pictures (assets/art/world/): the cavern behind the view (tower_backdrop), the wall piece of the shaft (tower_wall), the gold that fills
+it to the rim (tower_gold), the diver (diver), the figure who comes up with the reward
 (diver_getitem) and a gold piece (drop_gold). They are drawn in the tower view's UI units
 and scaled up to the world's 75 px a unit: the tower camera shows 60 UI units a world unit
 and the shaft's objects are shrunk to 0.6, so one UI unit is WORLD_SCALE picture pixels.
@@ -114,7 +114,7 @@ def tower_wall():
         s.path("M%s,%s L%s,%s" % f(x, y, x, y + BAND), fill=None, stroke=BRICK_SH, sw=3)
     s.path("M%s,%s A%s,%s 0 0 0 %s,%s" % f(-RX, BAND * 0.5, RX, RY, RX, BAND * 0.5), fill=None,
            stroke=BRICK_SH, sw=3)
-    # The rim: a ring of gold stone with the shaft's dark inside showing through its hole.
+    # The rim: a ring of gold stone with the shaft showing through its hole.
     s.path("M%s,0 A%s,%s 0 1 0 %s,0 A%s,%s 0 1 0 %s,0 Z M%s,0 A%s,%s 0 1 1 %s,0 A%s,%s 0 1 1 %s,0 Z" % f(
         -RX, RX, RY, RX, RX, RY, -RX, -RX + 34, RX - 34, RY - 16, RX - 34, RX - 34, RY - 16, -RX + 34),
         fill=s.tone(GOLD_HI, GOLD, 0.55, direction="b"), sw=SW, fill_rule="evenodd")
@@ -124,10 +124,9 @@ def tower_wall():
 
 
 def tower_gold():
-    """The gold at the bottom of the shaft: a dark pit full of coins."""
-    s = world("tower_gold", "the gold at the bottom of the shaft", -RX - 8, -RY - 8, RX + 8, RY + 8)
-    s.ellipse(0, 0, RX - 30, RY - 12, fill=SHAFT, sw=SW)
-    s.ellipse(0, 8, RX - 50, RY - 28, fill=s.radial([(0, GOLD_HI), (0.6, GOLD), (1, GOLD_SH)]), stroke=None)
+    """The gold that fills the shaft, just inside the top ring's rim."""
+    s = world("tower_gold", "the gold that fills the shaft", -RX, -RY, RX, RY)
+    s.ellipse(0, 0, RX - 36, RY - 18, fill=s.linear([(0, GOLD_SH), (0.35, GOLD), (1, GOLD_HI)]), stroke=None)
     spots = [(-150, 6), (-90, -20), (-30, 18), (40, -12), (110, 14), (170, -4), (-120, 34), (0, -30),
              (80, 36), (-190, -6), (150, 30), (-60, 40), (200, 10)]
     for x, y in spots:
