@@ -6,6 +6,7 @@
 #include "battle/hud_setup.hpp"
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
+#include "tower/tower_setup.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -22,7 +23,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {kGameFrameLayout, kBattleHudLayout}) {
+    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout}) {
         auto text = files.load(name);
         if (!text) {
             std::cerr << files.describe(name) << " is missing\n";

@@ -3,6 +3,7 @@
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/layout_registry.hpp"
+#include "engine/recycling_list.hpp"
 #include "engine/scene.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
@@ -111,6 +112,12 @@ void registerEngineLayoutTypes(LayoutRegistry& r) {
 
     auto tap = r.add<TapArea>("TapArea");
     widgetProperties(tap);
+
+    // The row template is the scene's, registered in code before the list first shows.
+    auto list = r.add<RecyclingList>("RecyclingList");
+    widgetProperties(list);
+    list.property("rowTemplate", &RecyclingList::rowTemplate)
+        .property("rowHeight", &RecyclingList::rowHeight, LayoutLimits{1.0, 10000.0});
 
     auto move = r.add<TweenPosition>("TweenPosition");
     tweenProperties(move);

@@ -15,6 +15,10 @@ public:
     virtual void IncreaseAchievement(const std::string& achievementId, int iSteps) = 0;
     virtual void ReportRanking(const std::string& board, std::int64_t score) = 0;
     virtual void ShowRanking(const std::string& board) = 0;
+    // Signed in to the game service, and the profile name then. A gateway that cannot tell
+    // counts as signed out.
+    virtual bool IsAuthenticated() const { return false; }
+    virtual std::string GetProfileName() const { return {}; }
 };
 
 } // namespace hs

@@ -21,6 +21,8 @@ inline constexpr const char* kBattleUI = "UIBattleController";
 inline constexpr const char* kEffects = "EffectController";
 inline constexpr const char* kMainTab = "UIMainTabController";
 inline constexpr const char* kHoardspire = "HoardspireController";
+inline constexpr const char* kRanking = "RankingController";
+inline constexpr const char* kGallery = "GalleryController";
 inline constexpr const char* kCutScene = "CutSceneController";
 inline constexpr const char* kPopup = "PopupController";
 inline constexpr const char* kAds = "AdsController";
@@ -59,6 +61,15 @@ inline constexpr const char* kScrollsLabel = "lblScrolls";
 inline std::string tabButtonName(int tab) {
     return "btnTab" + std::to_string(tab);
 }
+
+// ---- the tower's view ----
+// The tower info window, which the gallery controller opens and closes.
+inline constexpr const char* kHoardspirePanel = "HoardspirePanel";
+inline constexpr const char* kRankingPanel = "RankingPanel";
+// Templates of the tower's world: a wall piece of the shaft, a gold piece, a rank row.
+inline constexpr const char* kTowerWallTemplate = "tower_wall";
+inline constexpr const char* kDropGoldTemplate = "drop_gold";
+inline constexpr const char* kRankingCellTemplate = "RankingCell";
 
 // ---- the battle's view ----
 inline constexpr const char* kHero = "Player";

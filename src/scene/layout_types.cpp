@@ -2,6 +2,7 @@
 
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
+#include "tower/tower_layout_types.hpp"
 
 namespace hs {
 
@@ -10,6 +11,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         static engine::LayoutRegistry r;
         engine::registerEngineLayoutTypes(r);
         RegisterBattleLayoutTypes(r);
+        RegisterTowerLayoutTypes(r);
         return r;
     }();
     return types;

@@ -15,6 +15,7 @@
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
+#include "tower/tower_setup.hpp"
 
 namespace hs {
 
@@ -102,11 +103,12 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
     engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
     AddBattleCore(scene);
+    engine::LayoutInstance tower = AddTowerView(scene, gameLayoutTypes());
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck)
         .addComponent<LayoutHandlerCheck>(
-            std::vector<engine::LayoutInstance>{std::move(frame), std::move(view)});
+            std::vector<engine::LayoutInstance>{std::move(frame), std::move(view), std::move(tower)});
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

@@ -13,6 +13,7 @@ namespace hs {
 
 namespace engine {
 class Scene;
+class SceneObject;
 class Camera;
 } // namespace engine
 
@@ -40,11 +41,35 @@ public:
     bool IsCorvaneAdsReady() override { return false; }
 };
 
-// Counts the tower resets a game reset asks for.
+// Counts the tower resets a game reset asks for (scenes built without the tower's view).
 class StandInHoardspireController : public StandIn, public HoardspireControllerFace {
 public:
     void ResetGame() override { ++m_iResets; }
+    void Refresh(bool) override {}
     int m_iResets = 0;
+};
+
+// Until the gallery lands, the tower info window alone: shown and hidden by its object
+// name; a scene without the window has nothing to show.
+class StandInGalleryController : public StandIn, public GalleryControllerFace {
+public:
+    void OnStart() override;
+    void ShowHoardspire() override;
+    void CloseHoardspire() override;
+    bool CheckWindow() const override;
+    void CloseAllWindow() override { CloseHoardspire(); }
+
+private:
+    engine::SceneObject* m_HoardspirePanel = nullptr;
+};
+
+// Until the game-services gateway lands: always signed out, every call dropped.
+class SignedOutGameService : public StandIn, public GooglePlayControllerFace {
+public:
+    void UnlockAchievement(const std::string&) override {}
+    void IncreaseAchievement(const std::string&, int) override {}
+    void ReportRanking(const std::string&, std::int64_t) override {}
+    void ShowRanking(const std::string&) override {}
 };
 
 // Without cut scenes the opening is over as soon as it is asked for, so the battle never
@@ -57,9 +82,13 @@ public:
 };
 
 // Without a tab bar the battle view is the main view, there are no lists to refresh and the
-// chests use "MainCamera".
+// chests use "MainCamera". Until the real tab bar lands, tab 3 shows the tower view and the
+// other tabs the main view, on the frame's buttons when the scene has them.
 class StandInTabMainUI : public StandIn, public TabMainUIFace {
 public:
+    void OnStart() override;
+    void SetMainView();
+    void SetTowerView();
     TabListFace* GetTabList(int) override { return nullptr; }
     void OnClickTab1() override;
     void RefreshPropertyIcon() override {}
@@ -67,6 +96,10 @@ public:
     void RefreshCurrentTab() override {}
     void HideMenuPanel() override {}
     engine::Camera* GetMainCamera() override;
+
+private:
+    void selectTab(int iTab);
+    void switchView(VIEW_MODES eMode);
 };
 
 // Plays nothing: the game has no sound controller yet.

@@ -183,7 +183,9 @@ public:
 class FakeTower : public engine::Component, public HoardspireControllerFace {
 public:
     void ResetGame() override { ++resets; }
+    void Refresh(bool bCheckCostOnly) override { refreshes.push_back(bCheckCostOnly); }
     int resets = 0;
+    std::vector<bool> refreshes;
 };
 
 // "CutSceneController". Unlike the stand-in it never ends the opening: a test that starts

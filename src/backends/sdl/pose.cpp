@@ -184,6 +184,40 @@ Pose petPose(Motion motion, float t, bool hovers) {
     return p;
 }
 
+// The tower's two figures, from the diver's graph: the jump arcs from the rim over the
+// middle of the shaft with a somersault and sinks into the gold behind the front wall
+// (0.9 of the clip is the splash); the rests stretch and hop; the get-item poses bob.
+constexpr float kDiveAcross = 5.5f; // world units from the rim to the middle of the shaft
+constexpr float kDiveSink = 7.0f;   // deep enough to be hidden by the wall
+Pose diverPose(std::string_view state, float t) {
+    Pose p;
+    if (!std::isfinite(t))
+        t = 0.0f;
+    if (state.starts_with("jump")) {
+        const float u = std::clamp(t / 0.9f, 0.0f, 1.0f);
+        const float sink = std::clamp((t - 0.75f) / 0.45f, 0.0f, 1.0f);
+        p.offset = {kDiveAcross * u, 2.4f * std::sin(kPi * u) - kDiveSink * sink * sink};
+        p.tilt = 200.0f * easeOutCubic(u);
+    } else if (state.starts_with("rest")) {
+        const float u = oncePhase(t);
+        const float b = std::sin(kPi * u);
+        if (state.ends_with("02")) {
+            p.offset = {0.0f, 0.6f * std::fabs(std::sin(2.0f * kPi * u))};
+        } else {
+            p.squash = {1.0f - 0.05f * b, 1.0f + 0.08f * b};
+            p.tilt = 8.0f * std::sin(2.0f * kPi * u);
+        }
+    } else if (state.starts_with("getitem")) {
+        const float u = loopPhase(t);
+        p.offset = {0.0f, 0.35f * std::fabs(std::sin(2.0f * kPi * u))};
+        p.tilt = 4.0f * std::sin(2.0f * kPi * u);
+    } else {
+        const float b = std::sin(2.0f * kPi * loopPhase(t));
+        p.squash = {1.0f - 0.01f * b, 1.0f + 0.02f * b};
+    }
+    return p;
+}
+
 } // namespace
 
 ModelKind modelKindOf(std::string_view visual) {
@@ -224,6 +258,8 @@ Motion motionOf(std::string_view state) {
 }
 
 Pose poseOf(const PoseInput& in) {
+    if (in.visual.starts_with("diver"))
+        return diverPose(in.state, in.normalizedTime);
     const Motion motion = motionOf(in.state);
     switch (modelKindOf(in.visual)) {
     case ModelKind::Hero:
@@ -255,7 +291,7 @@ ShadowLook shadowAt(float height) {
 }
 
 DrawBand drawBandOf(std::string_view visual) {
-    if (visual == "battle_backdrop")
+    if (visual == "battle_backdrop" || visual == "tower_backdrop")
         return DrawBand::Backdrop;
     if (visual.starts_with("map_") || visual.starts_with("map/"))
         return visual.ends_with("_far") ? DrawBand::FarLayer : DrawBand::Map;

@@ -159,5 +159,17 @@ TEST(Pose, EffectsPopAndFadeAndShadowsShrinkWithHeight) {
     EXPECT_EQ(shadowAt(-2.0f).scale, 1.0f) << "below the ground counts as on it";
 }
 
+TEST(Pose, TheDiverArcsIntoTheShaftAndSinksOutOfSight) {
+    const auto dive = [](const char* state, float t) { return at("diver", state, t); };
+    EXPECT_EQ(dive("jump_03", 0.0f).offset.x, 0.0f);
+    EXPECT_GT(dive("jump_03", 0.45f).offset.y, 2.0f) << "up over the rim";
+    EXPECT_FLOAT_EQ(dive("jump_03", 0.9f).offset.x, 5.5f) << "over the middle at the splash";
+    EXPECT_FLOAT_EQ(dive("jump_07", 1.5f).offset.y, -7.0f) << "held under the gold after the clip";
+    EXPECT_NE(dive("rest01", 0.5f).squash.y, 1.0f);
+    EXPECT_GT(dive("rest02", 0.25f).offset.y, 0.0f);
+    EXPECT_GE(at("diver_getitem", "getitem_2", 0.25f).offset.y, 0.3f);
+    EXPECT_EQ(dive("jump_01", std::numeric_limits<float>::quiet_NaN()).offset.x, 0.0f);
+}
+
 } // namespace
 } // namespace hs::sdl
