@@ -1,8 +1,10 @@
 // The battle's frame cost: one frame of a busy fight (50 chests in flight), and ten game
 // minutes at 60 frames a second, headless, reported as game seconds per wall second, for a
 // new game and for a busy late game (weapon level 2000, three pets, both x50 skills running).
-// The store is in memory: what the disk costs is bench_store's part.
+// The store is in memory, except in the "OnDisk" runs: those save into a real store file in a
+// scratch folder under $HS_BENCH_DIR (default /var/tmp), the way a desktop player's game does.
 
+#include "backends/desktop/sqlite_prefs_store.hpp"
 #include "battle/battle.hpp"
 #include "battle/battle_setup.hpp"
 #include "battle/drop_chest.hpp"
@@ -17,8 +19,11 @@
 #include "scene/stand_ins.hpp"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,12 +35,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The game scene's battle: the economy on an in-memory store, the hero, HUD, background
 // and effects under the main UI, the battle core, and the stand-ins the game scene registers.
 struct BattleScene {
-    explicit BattleScene(std::uint64_t seed) : services(seed), scene(services.services(), 1, "bench") {
+    // store: the save store to play on (nullptr: the services' in-memory one); it must have
+    // its keys and outlive the scene.
+    explicit BattleScene(std::uint64_t seed, platform::PrefsStore* store = nullptr)
+        : services(seed), scene(withStore(services.services(), store), 1, "bench") {
         platform::log::setMinLevel(platform::LogLevel::Error);
         if (!bench::addGameLayouts(services.assets))
             std::exit(1);
         BalanceServices economy;
-        economy.store = &services.prefs;
+        economy.store = store ? store : &services.prefs;
         economy.clock = &services.clock;
         economy.random = &services.random;
         economy.integrityKeys = {"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"};
@@ -49,10 +57,44 @@ struct BattleScene {
         balance->m_bShowOpening = false;
     }
 
+    static engine::Services withStore(engine::Services s, platform::PrefsStore* store) {
+        if (store)
+            s.prefs = store;
+        return s;
+    }
+
     engine::HeadlessServices services;
     engine::Scene scene;
     BalanceController* balance = nullptr;
     Battle* battle = nullptr;
+};
+
+// A fresh store file in its own scratch folder, removed with it.
+class DiskStore {
+public:
+    DiskStore() {
+        const char* base = std::getenv("HS_BENCH_DIR");
+        std::string pattern = std::string(base && *base ? base : "/var/tmp") + "/hs-bench-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("hs bench: mkdtemp");
+            std::exit(1);
+        }
+        m_dir = pattern;
+        m_store = std::make_unique<desktop::SqlitePrefsStore>(m_dir / "hoardspire.db");
+        m_store->SetKeys({"k1aaaaaa", "k2aaaaaa", "k3aaaaaa", "k4aaaaaa", "k5aaaaaa"});
+    }
+    ~DiskStore() {
+        m_store.reset(); // waits for the last writes
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    DiskStore(const DiskStore&) = delete;
+    DiskStore& operator=(const DiskStore&) = delete;
+    desktop::SqlitePrefsStore& store() { return *m_store; }
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<desktop::SqlitePrefsStore> m_store;
 };
 
 void BM_BusyBattleFrame(benchmark::State& state) {
@@ -97,14 +139,15 @@ void makeLateGame(BattleScene& s) {
     s.balance->m_bSkillChanged = true;
 }
 
-void runTenGameMinutes(benchmark::State& state, bool late) {
+void runTenGameMinutes(benchmark::State& state, bool late, bool onDisk = false) {
     constexpr int kFrames = 10 * 60 * 60;
     std::uint64_t seed = 1;
     int days = 0;
     double gold = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<BattleScene>(seed++);
+        std::unique_ptr<DiskStore> disk = onDisk ? std::make_unique<DiskStore>() : nullptr;
+        auto s = std::make_unique<BattleScene>(seed++, disk ? &disk->store() : nullptr);
         if (late)
             makeLateGame(*s);
         const int startDay = s->balance->data.m_iDay;
@@ -116,6 +159,12 @@ void runTenGameMinutes(benchmark::State& state, bool late) {
         days += s->balance->data.m_iDay - startDay;
         gold += static_cast<double>(s->balance->data.m_lMoney - startGold);
         s.reset();
+        state.ResumeTiming();
+        // The game's last saves reach the disk before the run counts as done.
+        if (disk)
+            disk->store().waitForWrites();
+        state.PauseTiming();
+        disk.reset();
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] =
@@ -134,6 +183,16 @@ void BM_TenGameMinutesLateGame(benchmark::State& state) {
     runTenGameMinutes(state, true);
 }
 BENCHMARK(BM_TenGameMinutesLateGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_TenGameMinutesOnDisk(benchmark::State& state) {
+    runTenGameMinutes(state, false, true);
+}
+BENCHMARK(BM_TenGameMinutesOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_TenGameMinutesLateGameOnDisk(benchmark::State& state) {
+    runTenGameMinutes(state, true, true);
+}
+BENCHMARK(BM_TenGameMinutesLateGameOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -105,7 +105,11 @@ bool PrefsWriter::waitForWrites() {
         m_work.notify_one();
     }
     const std::uint64_t target = m_requested;
+    // A waiter cuts the store thread's gathering short.
+    ++m_waiters;
+    m_work.notify_one();
     m_done.wait(lock, [&] { return m_tried >= target; });
+    --m_waiters;
     return m_pending.empty() && m_inFlight == 0;
 }
 
@@ -139,6 +143,11 @@ void PrefsWriter::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_work.wait(lock, [&] { return m_stopping || (m_wanted && !m_pending.empty()); });
+        // Group commit: saves that follow within the gathering time go into the same
+        // transaction, so a game running far faster than real time does not pay one fsync
+        // per save. Nobody waits meanwhile: a waiter or the close ends the gathering.
+        if (!m_stopping && m_waiters == 0)
+            m_work.wait_for(lock, kGatherTime, [&] { return m_stopping || m_waiters > 0; });
         if (m_pending.empty())
             break; // stopping with everything written
         const bool last = m_stopping;

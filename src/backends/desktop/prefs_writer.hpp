@@ -5,6 +5,7 @@
 #include "backends/desktop/prefs_tag.hpp"
 #include "backends/desktop/sqlite_handles.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,12 @@ struct PrefsWriteStats {
 // guards. The connection is the store thread's alone from the constructor to the destructor.
 class PrefsWriter {
 public:
+    // How long the store thread keeps gathering saves into one transaction once one has
+    // arrived: at the game's own pace (a save every few seconds) each save is still its own
+    // commit, a few milliseconds late; a game run at thousands of times real time shares
+    // one fsync among dozens of saves.
+    static constexpr std::chrono::milliseconds kGatherTime{10};
+
     struct Change {
         std::string_view key;
         const PrefsValue* value;
@@ -100,6 +107,7 @@ private:
     std::uint64_t m_requested = 0;
     std::uint64_t m_tried = 0;
     bool m_wanted = false; // a request since the last batch was taken
+    int m_waiters = 0;     // callers inside waitForWrites()
     bool m_stopping = false;
     std::shared_ptr<PrefsTagger> m_tagger;
     std::string m_error;

@@ -75,8 +75,9 @@ struct SqlitePrefsStoreOptions {
 // copy of the game cannot write into the same save at the same time.
 //
 // What Flush() promises: the changed values are copied to the store thread's queue before it
-// returns (reads see them already); the store thread writes them soon after, together with
-// any later saves that queued up meanwhile, each batch one transaction, so the file only ever
+// returns (reads see them already); the store thread writes them soon after (within
+// PrefsWriter::kGatherTime plus one commit), together with any later saves that queued up
+// meanwhile, each batch one transaction, so the file only ever
 // steps from a whole save to a later whole save. They are durable once waitForWrites() or
 // tryFlush() returns true, and at the latest when the store is destroyed: the destructor
 // waits for everything queued, so every orderly exit keeps every save. A crash or power cut
