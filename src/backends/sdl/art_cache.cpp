@@ -170,9 +170,16 @@ ArtCache::ArtCache(SDL_Renderer* renderer, std::filesystem::path artRoot)
     : m_renderer(renderer), m_root(std::move(artRoot)) {}
 
 ArtCache::~ArtCache() {
+    waitForCacheWrites();
     clear();
     if (m_placeholder != nullptr)
         SDL_DestroyTexture(m_placeholder);
+}
+
+void ArtCache::waitForCacheWrites() {
+    for (std::thread& t : m_cacheWriters)
+        t.join();
+    m_cacheWriters.clear();
 }
 
 void ArtCache::clear() {
@@ -273,8 +280,14 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
         surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw != nullptr)
             SDL_RWclose(rw);
-        if (surface != nullptr && cached)
-            m_disk->store(diskKey, surface);
+        if (surface != nullptr && cached) {
+            // Written beside the frame: the first start should not wait for the disk either.
+            if (SDL_Surface* copy = SDL_DuplicateSurface(surface))
+                m_cacheWriters.emplace_back([disk = *m_disk, diskKey, copy] {
+                    disk.store(diskKey, copy);
+                    SDL_FreeSurface(copy);
+                });
+        }
     }
     SDL_Texture* texture = nullptr;
     bool opaque = false;

@@ -13,7 +13,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace hs::sdl {
 
@@ -77,6 +79,9 @@ public:
     void setExactSizes(bool exact) { m_exact = exact; }
     // Large pictures are kept in `folder` between runs (see ArtDiskCache); off by default.
     void setDiskCache(std::filesystem::path folder) { m_disk.emplace(std::move(folder)); }
+    // Pictures new to the disk cache are written on threads of their own; this waits for them
+    // (the destructor does too).
+    void waitForCacheWrites();
 
     // Drops every texture (the window's scale changed, or the renderer is going away).
     void clear();
@@ -104,6 +109,7 @@ private:
     SDL_Texture* m_placeholder = nullptr;
     bool m_exact = false;
     std::optional<ArtDiskCache> m_disk;
+    std::vector<std::thread> m_cacheWriters;
 };
 
 } // namespace hs::sdl
