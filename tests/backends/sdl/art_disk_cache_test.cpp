@@ -153,6 +153,7 @@ TEST_F(ArtDiskCacheTest, ADamagedFileIsReportedRasterizedAgainAndRewritten) {
         cache.setExactSizes(true);
         cache.setDiskCache(m_folder);
         EXPECT_FALSE(cache.get("ui/big", 1.0f).missing) << "the picture is drawn all the same";
+        cache.waitForCacheWrites();
         EXPECT_EQ(hs::test::ScratchDir::read(file), good) << "and its file made whole again";
     }
 }
