@@ -13,6 +13,15 @@ namespace hs::sdl {
 
 namespace {
 
+// The SVG text rasterized at exactly w x h pixels, or null (SDL_GetError says why).
+SDL_Surface* rasterize(const std::string& text, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw != nullptr)
+        SDL_RWclose(rw);
+    return surface;
+}
+
 bool isArtChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
@@ -177,15 +186,22 @@ ArtCache::~ArtCache() {
 }
 
 void ArtCache::waitForCacheWrites() {
+    for (auto& [key, entry] : m_textures)
+        if (entry.exact.valid())
+            takeUpExact(entry, true);
     for (std::thread& t : m_cacheWriters)
         t.join();
     m_cacheWriters.clear();
 }
 
 void ArtCache::clear() {
-    for (auto& [key, entry] : m_textures)
+    for (auto& [key, entry] : m_textures) {
+        if (entry.exact.valid())
+            if (SDL_Surface* s = entry.exact.get())
+                SDL_FreeSurface(s);
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
+    }
     m_textures.clear();
 }
 
@@ -267,6 +283,8 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
     const int h = std::max(1, static_cast<int>(std::lround(src.info.size.y * scale * cap)));
     const auto key = std::make_tuple(std::string(file), w, h);
     if (auto it = m_textures.find(key); it != m_textures.end()) {
+        if (it->second.exact.valid())
+            takeUpExact(it->second, false);
         if (it->second.texture == nullptr)
             return {placeholder(), src.info, true, true}; // failed before; do not retry every frame
         return {it->second.texture, src.info, false, it->second.opaque};
@@ -275,19 +293,18 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
     const bool cached = m_disk && w * h >= ArtDiskCache::kMinPixels;
     const std::uint64_t diskKey = cached ? ArtDiskCache::keyOf(src.text, w, h) : 0;
     SDL_Surface* surface = cached ? m_disk->load(diskKey, w, h) : nullptr;
-    if (surface == nullptr) {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.text.data(), static_cast<int>(src.text.size()));
-        surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw != nullptr)
-            SDL_RWclose(rw);
-        if (surface != nullptr && cached) {
-            // Written beside the frame: the first start should not wait for the disk either.
+    std::future<SDL_Surface*> exact;
+    if (surface == nullptr && cached && !src.info.slice) {
+        // Not on disk yet (the first start): the exact picture is made on a thread and a
+        // quick half-size one stands in for the few frames it takes. (Not for sliced panels:
+        // the renderer keeps their composed pictures by texture.)
+        exact = std::async(std::launch::async, [text = src.text, w, h] { return rasterize(text, w, h); });
+        surface = rasterize(src.text, std::max(1, w / 2), std::max(1, h / 2));
+    } else if (surface == nullptr) {
+        surface = rasterize(src.text, w, h);
+        if (surface != nullptr && cached)
             if (SDL_Surface* copy = SDL_DuplicateSurface(surface))
-                m_cacheWriters.emplace_back([disk = *m_disk, diskKey, copy] {
-                    disk.store(diskKey, copy);
-                    SDL_FreeSurface(copy);
-                });
-        }
+                writeToDisk(diskKey, copy);
     }
     SDL_Texture* texture = nullptr;
     bool opaque = false;
@@ -295,6 +312,18 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
         opaque = isOpaque(surface);
         texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         SDL_FreeSurface(surface);
+    }
+    if (texture == nullptr && exact.valid()) {
+        // The quick picture failed: wait for the exact one instead.
+        surface = exact.get();
+        if (surface != nullptr) {
+            opaque = isOpaque(surface);
+            texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+            if (texture != nullptr)
+                writeToDisk(diskKey, surface);
+            else
+                SDL_FreeSurface(surface);
+        }
     }
     if (texture == nullptr) {
         if (m_missing.emplace(file).second)
@@ -305,8 +334,33 @@ ArtCache::Art ArtCache::get(std::string_view file, float pixelScale) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    m_textures.emplace(key, Texture{texture, opaque});
+    m_textures.emplace(key, Texture{texture, opaque, std::move(exact), diskKey});
     return {texture, src.info, false, opaque};
+}
+
+void ArtCache::takeUpExact(Texture& entry, bool wait) {
+    if (!wait && entry.exact.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    SDL_Surface* surface = entry.exact.get();
+    if (surface == nullptr)
+        return; // the quick picture stays
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface)) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = texture;
+        entry.opaque = isOpaque(surface);
+    }
+    writeToDisk(entry.diskKey, surface);
+}
+
+void ArtCache::writeToDisk(std::uint64_t key, SDL_Surface* surface) {
+    // Written beside the frame: the first start should not wait for the disk either. The
+    // thread owns the surface.
+    m_cacheWriters.emplace_back([disk = *m_disk, key, surface] {
+        disk.store(key, surface);
+        SDL_FreeSurface(surface);
+    });
 }
 
 } // namespace hs::sdl

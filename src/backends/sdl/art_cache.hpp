@@ -7,7 +7,9 @@
 #include "platform/math.hpp"
 
 #include <SDL.h>
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -79,8 +81,9 @@ public:
     void setExactSizes(bool exact) { m_exact = exact; }
     // Large pictures are kept in `folder` between runs (see ArtDiskCache); off by default.
     void setDiskCache(std::filesystem::path folder) { m_disk.emplace(std::move(folder)); }
-    // Pictures new to the disk cache are written on threads of their own; this waits for them
-    // (the destructor does too).
+    // Pictures new to the disk cache are rasterized exactly and written on threads of their
+    // own (the first frames draw a quick half-size copy meanwhile); this waits for them and
+    // takes them up (the destructor waits too).
     void waitForCacheWrites();
 
     // Drops every texture (the window's scale changed, or the renderer is going away).
@@ -103,7 +106,16 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr; // null: rasterizing failed, do not try again
         bool opaque = false;
+        // A large picture new to the disk cache is first drawn from a quick half-size copy
+        // while its exact picture is rasterized on a thread; this is that picture, taken up by
+        // the first get() after it is ready.
+        std::future<SDL_Surface*> exact;
+        std::uint64_t diskKey = 0;
     };
+    // Takes up a finished exact picture: its texture replaces the quick one, and it goes to
+    // the disk cache. wait: block until it is done.
+    void takeUpExact(Texture& entry, bool wait);
+    void writeToDisk(std::uint64_t key, SDL_Surface* surface);
     std::map<std::tuple<std::string, int, int>, Texture> m_textures;
     std::set<std::string, std::less<>> m_missing;
     SDL_Texture* m_placeholder = nullptr;

@@ -118,6 +118,35 @@ TEST_F(ArtDiskCacheTest, TheArtCacheReadsLargePicturesFromTheFolderAndLeavesSmal
     EXPECT_EQ(p.b, 255);
 }
 
+TEST_F(ArtDiskCacheTest, ANewLargePictureIsFirstDrawnFromAQuickCopyThenExactly) {
+    test::SoftwareTarget target(64, 64);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    ArtCache cache(target.renderer, m_scratch / "art");
+    cache.setExactSizes(true);
+    cache.setDiskCache(m_folder);
+    const auto sizeOf = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::make_pair(w, h);
+    };
+    const ArtCache::Art quick = cache.get("ui/big", 1.0f);
+    ASSERT_FALSE(quick.missing);
+    EXPECT_EQ(sizeOf(quick.texture), std::make_pair(256, 256)) << "the stand-in is half the size";
+
+    cache.waitForCacheWrites();
+    const ArtCache::Art exact = cache.get("ui/big", 1.0f);
+    EXPECT_EQ(sizeOf(exact.texture), std::make_pair(512, 512));
+    EXPECT_EQ(cache.textureCount(), 1u) << "the exact picture took the quick one's place";
+    ASSERT_TRUE(fs::exists(m_disk.fileOf(m_key))) << "and went to the disk cache";
+    SDL_Surface* stored = m_disk.load(m_key, 512, 512);
+    ASSERT_NE(stored, nullptr);
+    SDL_Surface* fresh = rasterize(kBigSvg, 512, 512);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(pixelsOf(stored), pixelsOf(fresh)) << "exactly what a fresh rasterization gives";
+    SDL_FreeSurface(stored);
+    SDL_FreeSurface(fresh);
+}
+
 TEST_F(ArtDiskCacheTest, ADamagedFileIsReportedRasterizedAgainAndRewritten) {
     const std::string good = storeBig();
     ASSERT_EQ(good.size(), 40u + 512u * 512u * 4u);
