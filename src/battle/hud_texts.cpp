@@ -4,41 +4,20 @@
 #include "battle/hud_texts.hpp"
 
 #include "battle/battle_ui_controller.hpp"
-#include "data/global_text.hpp"
+#include "data/screen_text.hpp"
 #include "data/script_tool.hpp"
 #include "platform/format.hpp"
-#include "platform/log.hpp"
 
 #include <string>
 
 namespace hs {
 
 const std::string& hudText(int id) {
-    const auto& texts = GlobalText::Text();
-    auto it = texts.find(id);
-    if (it != texts.end())
-        return it->second;
-    // A language without the id (or no text table at all, as in a bare headless run)
-    // shows the number without its words rather than stopping the frame.
-    static const std::string empty;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        platform::log::warning("UIBattleController: the text table has no id " + std::to_string(id) +
-                               " in the current language");
-    }
-    return empty;
+    return ScreenText(id, "UIBattleController");
 }
 
 std::string hudFormat(int id, std::initializer_list<platform::FormatArg> args) {
-    const std::string& composite = hudText(id);
-    try {
-        return platform::formatComposite(composite, args);
-    } catch (const platform::FormatError& e) {
-        platform::log::warning("UIBattleController: text " + std::to_string(id) + " \"" + composite +
-                               "\" is not a usable format: " + e.what());
-        return composite;
-    }
+    return ScreenFormat(hudText(id), args, "UIBattleController");
 }
 
 std::string BattleUIController::DamageText(const std::string& strDamage, bool bOfflineGold) {
