@@ -5,6 +5,7 @@
 #include "backends/sdl/mixer_audio.hpp"
 #include "data/script_tool.hpp"
 #include "desktop_start_up/desktop_start_up.hpp"
+#include "desktop_start_up/quit_signals.hpp"
 #include "engine/scene_manager.hpp"
 #include "scene/scenes.hpp"
 
@@ -37,6 +38,9 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // Installed before SDL starts, which then leaves them in place: a signal ends the run with
+    // a save, like closing the window.
+    hs::desktop::installQuitSignals();
     std::unique_ptr<hs::desktop::DesktopStartUp> start;
     try {
         start = std::make_unique<hs::desktop::DesktopStartUp>(options, args.empty() ? "" : args[0]);
@@ -76,13 +80,19 @@ int run(const std::vector<std::string>& args) {
             window.fullscreen = options.fullscreen;
             window.screenshot = options.screenshot;
             window.after = options.after;
+            window.stopRequested = [] { return hs::desktop::quitSignalled(); };
             code = host.runWindow(window);
         }
+        // The window closed, the game quit, or a signal came: the play since the last save
+        // must not be lost.
+        hs::saveLiveGame(manager);
     } catch (const std::exception& e) {
         std::cerr << "hoardspire: " << e.what() << "\n";
         code = 1;
     }
-    start->prefs().Flush();
+    if (!start->prefs().tryFlush())
+        std::cerr << "hoardspire: the last save could not be written to " << start->prefs().path().string()
+                  << ": " << start->prefs().writeError() << "\n";
     return code;
 }
 

@@ -4,6 +4,7 @@
 #include "backends/sdl/offscreen.hpp"
 #include "data/script_tool.hpp"
 #include "desktop_start_up/desktop_start_up.hpp"
+#include "desktop_start_up/quit_signals.hpp"
 #include "engine/services.hpp"
 #include "scene/console_app.hpp"
 
@@ -40,6 +41,8 @@ struct ConsolePieces {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a signal from here on ends the run with a save.
+    hs::desktop::installQuitSignals();
     const std::vector<std::string> args(argv, argv + argc);
     ConsolePieces pieces;
     hs::ConsoleAppHooks hooks;
@@ -51,8 +54,11 @@ int main(int argc, char** argv) {
     };
     // "screenshot FILE" draws the scene with the software renderer; no display is needed.
     hooks.screenshot = hs::sdl::offscreenScreenshotProvider();
+    hooks.stopRequested = [] { return hs::desktop::quitSignalled(); };
     const int code = hs::runConsoleApp(args, std::cin, std::cout, std::cerr, hooks);
-    if (pieces.start)
-        pieces.start->prefs().Flush();
+    if (pieces.start && !pieces.start->prefs().tryFlush())
+        std::cerr << "hoardspire-console: the last save could not be written to "
+                  << pieces.start->prefs().path().string() << ": " << pieces.start->prefs().writeError()
+                  << "\n";
     return code;
 }

@@ -7,6 +7,7 @@
 
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
+#include "engine/scene.hpp"
 #include "faces/faces.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -47,6 +48,12 @@ void BalanceController::OnApplicationPause(bool pause) {
         m_lStartTick = 0;
     }
     SavePlayData(true);
+}
+
+void BalanceController::QuitGame() {
+    SavePlayData(true);
+    if (engine::Device* device = scene().services().device)
+        device->quit();
 }
 
 void BalanceController::OnInternetConnected(bool bConnected) {
@@ -117,6 +124,7 @@ void BalanceController::RegisterClockConsole(engine::ConsoleRegistry& console) {
     field("m_fInternetRetryTimer", &m_fInternetRetryTimer);
     field("m_CalcTimeRequest", &m_CalcTimeRequest);
     c.operation("OnApplicationPause", [this](bool pause) { OnApplicationPause(pause); });
+    c.operation("QuitGame", [this]() { QuitGame(); });
     c.operation("OnInternetConnected", [this](bool bConnected) { OnInternetConnected(bConnected); });
     c.operation("SetStartTick", [this](std::int64_t lTicks) { SetStartTick(lTicks); });
     c.operation("CalcOffTimes", [this]() { CalcOffTimes(); });

@@ -260,6 +260,8 @@ public:
     // resume. Pausing stores the reading; resuming takes a new one and credits the away
     // time when connected.
     void OnApplicationPause(bool pause);
+    // The quit popup's OK: saves the play, then asks the device to end the game.
+    void QuitGame();
     // After each connection check: true for a mobile or wifi result.
     void OnInternetConnected(bool bConnected);
     void SetStartTick(std::int64_t lTicks);

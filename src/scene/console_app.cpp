@@ -3,12 +3,55 @@
 #include "engine/scene_manager.hpp"
 #include "scene/scenes.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <streambuf>
 
 namespace hs {
+
+namespace {
+
+// The script as the console reads it. It ends early once the run is asked to stop, and
+// shows what the run has printed before it waits for more of the script, so a program
+// driving the console through a pipe sees each answer before it sends the next command. It
+// takes what the source has at hand, so a script typed at a terminal runs line by line.
+class ScriptReader : public std::streambuf {
+public:
+    ScriptReader(std::streambuf& source, std::ostream& shown, std::function<bool()> stop)
+        : m_source(source), m_shown(shown), m_stop(std::move(stop)) {}
+
+protected:
+    int_type underflow() override {
+        if (stopped())
+            return traits_type::eof();
+        if (m_source.in_avail() <= 0)
+            m_shown.flush();
+        const int_type first = m_source.sbumpc();
+        if (traits_type::eq_int_type(first, traits_type::eof()) || stopped())
+            return traits_type::eof();
+        m_buffer[0] = traits_type::to_char_type(first);
+        std::streamsize n = 1;
+        const std::streamsize ready = m_source.in_avail();
+        if (ready > 0)
+            n += m_source.sgetn(m_buffer + 1, std::min<std::streamsize>(ready, sizeof m_buffer - 1));
+        setg(m_buffer, m_buffer, m_buffer + n);
+        return traits_type::to_int_type(m_buffer[0]);
+    }
+
+private:
+    bool stopped() const { return m_stop && m_stop(); }
+
+    std::streambuf& m_source;
+    std::ostream& m_shown;
+    std::function<bool()> m_stop;
+    char m_buffer[4096];
+};
+
+} // namespace
 
 std::string consoleUsage() {
     return "usage: hoardspire-console [options] [SCRIPT]\n"
@@ -17,6 +60,7 @@ std::string consoleUsage() {
            "options:\n" +
            commonOptionsUsage(21) +
            "  --offline          run without a network connection\n"
+           "  --no-save-on-exit  leave the save as the last save during play left it\n"
            "  --help             this text\n"
            "\n"
            "commands:\n"
@@ -43,6 +87,8 @@ ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--no-save-on-exit") {
+            o.saveOnExit = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
@@ -111,7 +157,16 @@ int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::o
 
         engine::Console console(manager, out, err);
         console.setScreenshotProvider(hooks.screenshot);
-        return console.run(*script);
+        ScriptReader reader(*script->rdbuf(), out, hooks.stopRequested);
+        std::istream lines(&reader);
+        const int code = console.run(lines);
+        const bool stopped = hooks.stopRequested && hooks.stopRequested();
+        if (options.saveOnExit)
+            saveLiveGame(manager);
+        if (stopped)
+            err << "hoardspire-console: stopped by a signal"
+                << (options.saveOnExit ? "; the game was saved" : "") << "\n";
+        return code;
     } catch (const std::exception& e) {
         err << "hoardspire-console: " << e.what() << "\n";
         return engine::Console::kBadCommand;

@@ -18,6 +18,9 @@ struct ConsoleAppOptions : CommonOptions {
     bool offline = false;
     std::string scriptFile; // empty or "-": standard input
     bool help = false;
+    // The end of the run saves the game, as quitting the window does; --no-save-on-exit
+    // leaves the store at the last save made during play.
+    bool saveOnExit = true;
 };
 
 // Parses the command line (argv[0] is skipped). Throws std::invalid_argument naming the
@@ -32,11 +35,15 @@ using ConsoleServicesFactory = std::function<engine::Services(const ConsoleAppOp
 struct ConsoleAppHooks {
     ConsoleServicesFactory services;
     engine::Console::ScreenshotProvider screenshot; // may be empty
+    // True when the run is asked to end early (a terminating signal): the script is read no
+    // further and the run ends as at the script's end. May be empty.
+    std::function<bool()> stopRequested;
 };
 
 // Runs the console: parses the options, makes the services, loads the game scene headless
-// and runs the script (the file of the options, else `in`). Returns the exit code: 0, 1 for
-// a failed expect, 2 for a bad command, a bad option or a failed start.
+// and runs the script (the file of the options, else `in`), then saves the game (unless
+// --no-save-on-exit) however the script ended. Returns the exit code: 0, 1 for a failed
+// expect, 2 for a bad command, a bad option or a failed start.
 int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                   std::ostream& err, const ConsoleAppHooks& hooks);
 

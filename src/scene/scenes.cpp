@@ -124,3 +124,18 @@ const char* applicationVersion() {
     return HS_APP_VERSION;
 }
 } // namespace hs
+
+namespace hs {
+
+bool saveLiveGame(engine::SceneManager& manager) {
+    engine::Scene* scene = manager.currentScene();
+    if (scene == nullptr || manager.currentSceneIndex() != GAME_SCENE)
+        return false;
+    auto* balance = scene->Find<BalanceController>(names::kBalance);
+    if (balance == nullptr)
+        return false;
+    balance->SavePlayData(true);
+    return true;
+}
+
+} // namespace hs

@@ -27,6 +27,11 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options);
 // Registers both scenes with a manager.
 void registerScenes(engine::SceneManager& manager, const GameOptions& options);
 
+// Every way out of the program ends here: the play of the running game scene is saved and
+// handed to the store (the caller then waits for the store's writes). False when no game
+// scene is running (the title has nothing to save).
+bool saveLiveGame(engine::SceneManager& manager);
+
 } // namespace hs
 
 namespace hs {

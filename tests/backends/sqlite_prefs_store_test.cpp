@@ -3,6 +3,8 @@
 #include "support/recording_log.hpp"
 #include "support/scratch_dir.hpp"
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <limits>
 #include <regex>
 #include <sqlite3.h>
+#include <thread>
 #include <variant>
 
 namespace hs::desktop {
@@ -413,7 +416,9 @@ TEST_F(SqlitePrefsStoreTest, AFileInUseByAnotherCopyOfTheGameIsLeftAlone) {
     running->SetInt("Level", 8);
     running->Flush();
     try {
-        SqlitePrefsStore second(m_file);
+        SqlitePrefsStoreOptions options;
+        options.busyTimeout = std::chrono::milliseconds(50);
+        SqlitePrefsStore second(m_file, options);
         FAIL() << "a second store opened the file in use";
     } catch (const StoreError& e) {
         EXPECT_THAT(e.what(), HasSubstr("in use by another running copy"));
@@ -422,6 +427,39 @@ TEST_F(SqlitePrefsStoreTest, AFileInUseByAnotherCopyOfTheGameIsLeftAlone) {
     EXPECT_TRUE(filesStartingWith("hoardspire.db.damaged").empty());
     running->SetInt("Level", 9);
     EXPECT_TRUE(running->tryFlush());
+}
+
+// Two copies of the game started together on an empty folder: one plays, the other waits its
+// time out and says the file is in use, never that a database is locked, and never do both
+// give up. The race is run many times so the unlucky orders come up.
+TEST_F(SqlitePrefsStoreTest, TwoCopiesStartedTogetherOnAnEmptyFolderLetOnePlay) {
+    for (int round = 0; round < 20; ++round) {
+        const fs::path file = m_dir / ("race-" + std::to_string(round) + ".db");
+        std::array<std::unique_ptr<SqlitePrefsStore>, 2> stores;
+        std::array<std::string, 2> errors;
+        std::atomic<int> ready{0};
+        auto start = [&](std::size_t i) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            try {
+                SqlitePrefsStoreOptions options;
+                options.busyTimeout = std::chrono::milliseconds(100);
+                stores[i] = std::make_unique<SqlitePrefsStore>(file, options);
+            } catch (const StoreError& e) {
+                errors[i] = e.what();
+            }
+        };
+        std::thread other(start, 1);
+        start(0);
+        other.join();
+        const int opened = (stores[0] ? 1 : 0) + (stores[1] ? 1 : 0);
+        ASSERT_EQ(opened, 1) << "round " << round << ": " << errors[0] << " / " << errors[1];
+        const std::string& refusal = stores[0] ? errors[1] : errors[0];
+        EXPECT_THAT(refusal, HasSubstr("in use by another running copy")) << "round " << round;
+        EXPECT_THAT(refusal, HasSubstr(file.string()));
+        EXPECT_THAT(refusal, Not(HasSubstr("locked")));
+    }
 }
 
 TEST_F(SqlitePrefsStoreTest, EachGoodOpenKeepsRotatingCopies) {

@@ -27,6 +27,13 @@ bool isDamage(int rc) {
            primary != SQLITE_READONLY;
 }
 
+bool isBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+constexpr const char* kInUse = "is in use by another running copy of the game";
+
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     fs::path out = p;
     out += std::string(suffix);
@@ -68,6 +75,10 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions option
 // The writer member goes first (it is declared last): it writes what was handed over.
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
+StoreError SqlitePrefsStore::inUse() const {
+    return StoreError(m_path.string() + " " + kInUse + " (close the other copy and start again)");
+}
+
 std::string SqlitePrefsStore::sqliteError() const {
     return m_db ? sqlite3_errmsg(m_db.get()) : "out of memory";
 }
@@ -75,6 +86,8 @@ std::string SqlitePrefsStore::sqliteError() const {
 // Nothing here writes to the file: a file that turns out to be damaged must be set aside
 // exactly as it was found, so checkpoint-on-close stays off until it has passed the checks.
 void SqlitePrefsStore::startConnection() {
+    const auto wait = std::clamp<std::chrono::milliseconds::rep>(m_options.busyTimeout.count(), 0, INT32_MAX);
+    sqlite3_busy_timeout(m_db.get(), static_cast<int>(wait));
     sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Exclusive locking must come before the switch to WAL so the WAL index stays in memory.
     sqlite3_exec(m_db.get(), "PRAGMA locking_mode=EXCLUSIVE; PRAGMA trusted_schema=OFF", nullptr, nullptr,
@@ -118,9 +131,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason)
     m_db.reset(raw);
     auto fail = [&](int code, std::string why) {
         const int primary = code & 0xff;
-        reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
-                     ? "is in use by another running copy of the game"
-                     : std::move(why);
+        reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kInUse : std::move(why);
         return isDamage(code) ? OpenResult::Damaged : OpenResult::NotOurs;
     };
     if (rc != SQLITE_OK)
@@ -177,6 +188,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason)
         try {
             createSchema();
         } catch (const StoreError& e) {
+            // The other copy that made the file is still writing its table into it.
+            if (std::string_view(e.what()).find(kInUse) != std::string_view::npos)
+                throw;
             return fail(SQLITE_CANTOPEN, e.what());
         }
     }
@@ -255,6 +269,8 @@ void SqlitePrefsStore::createSchema() {
         std::string message = error ? error : sqliteError();
         sqlite3_free(error);
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (isBusy(sqlite3_extended_errcode(m_db.get())) || isBusy(rc))
+            throw inUse();
         throw StoreError(m_path.string() + ": cannot create the save store: " + message);
     }
     static_assert(kSchemaVersion == 1, "the CREATE TABLE above writes version 1");
@@ -266,9 +282,14 @@ void SqlitePrefsStore::createFresh() {
         m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK)
-        throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
+        throw isBusy(rc) ? inUse()
+                         : StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
     startConnection();
-    if (useWal() != SQLITE_OK)
+    // Another copy that started at the same moment may have created the file first.
+    const int walRc = useWal();
+    if (isBusy(walRc))
+        throw inUse();
+    if (walRc != SQLITE_OK)
         throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
     createSchema();
 }

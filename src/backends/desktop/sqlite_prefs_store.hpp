@@ -32,6 +32,9 @@ struct SqlitePrefsStoreOptions {
     int backups = 2;
     // The wall clock that names a damaged file set aside; tests pin it. Empty: the system clock.
     std::function<std::chrono::system_clock::time_point()> now;
+    // How long opening waits for another copy of the game to let go of the file before it is
+    // refused as in use: two copies started together must not both give up.
+    std::chrono::milliseconds busyTimeout{4000};
 };
 
 // Keeps the game's key/value save in memory, loaded once at open; Flush() hands the keys
@@ -66,7 +69,8 @@ struct SqlitePrefsStoreOptions {
 // <file>.damaged-YYYYMMDD-HHMMSS (local time; "-2", "-3", ... when taken), together with its
 // -wal/-shm/-journal companions; the reason and the new place are logged and a fresh store
 // is used. Nothing is deleted. A file held by another running copy of the game is not
-// touched: the constructor throws StoreError instead.
+// touched: the constructor waits up to options.busyTimeout for it, then throws StoreError
+// saying the file is in use (also when the other copy is still creating it).
 //
 // Durability: the journal is a WAL with synchronous=FULL, so every commit fsyncs the WAL
 // once before it returns and a written save survives a power cut. (NORMAL would skip that
@@ -168,6 +172,8 @@ private:
     void moveStrayCompanions();
     void writeBackup();
     std::string sqliteError() const;
+    // The refusal of a file another running copy holds.
+    StoreError inUse() const;
 
     template <class T> void put(std::string_view key, T&& value);
     // Flush(); false when there are no keys to tag with.

@@ -184,7 +184,7 @@ int GameHost::runWindow(const WindowOptions& options) {
                 else
                     input.handle(e, m_manager, box, rx, ry);
             }
-            if (!running || m_device.quitRequested())
+            if (!running || m_device.quitRequested() || (options.stopRequested && options.stopRequested()))
                 break;
 
             const Uint64 now = SDL_GetPerformanceCounter();

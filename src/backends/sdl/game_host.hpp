@@ -17,6 +17,9 @@ struct WindowOptions {
     // When set: the window's picture is written here after `after` seconds, then the run ends.
     std::string screenshot;
     float after = 1.0f;
+    // Checked every frame; true ends the run as closing the window does (a terminating
+    // signal). May be empty.
+    std::function<bool()> stopRequested;
 };
 
 class GameHost {
