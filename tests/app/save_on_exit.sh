@@ -42,6 +42,17 @@ for case in "save 530" "no-save 480"; do
     fi
 done
 
+# The quit the game offers the player saves before it asks the device to end the game.
+printf 'set data.m_lMoney 610\ncall BalanceController.QuitGame\n' |
+    "$console" --data-dir "$work/quit" --seed 7 --no-save-on-exit >/dev/null 2>"$work/quit.err"
+status=$?
+got=$(money "$work/quit")
+if [ "$status" -ne 0 ] || [ "$got" != 610 ]; then
+    fail "quit: exit status $status, the next run loads $got gold, wanted 610: $(cat "$work/quit.err")"
+else
+    echo "ok   quit: the next run loads $got gold"
+fi
+
 # SIGTERM while the console is blocked reading its script from a pipe that stays open. The
 # answer to `get` is read back before the signal, so the command has run by then.
 mkfifo "$work/in" "$work/out"
