@@ -8,6 +8,7 @@
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "faces/faces.hpp"
@@ -429,7 +430,7 @@ void Battle::EndBattleUpdate(float dt) {
         EndBlackDragonsLairBattle();
     } else {
         BalanceController& balance = *m_BalanceController;
-        balance.data.m_iDay = std::min(balance.data.m_iDay + 1, BalanceController::MAX_DAY);
+        balance.data.m_iDay = std::min(addClamped(balance.data.m_iDay, 1), BalanceController::MAX_DAY);
         const int day = balance.data.m_iDay;
         m_AchievementController->ReportRanking(AchievementController::ADVENTURE_DAYS, day);
         balance.ReportFortuneRanking();

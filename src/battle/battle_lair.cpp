@@ -5,6 +5,7 @@
 #include "battle/real_monster_controller.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "faces/faces.hpp"
 
 namespace hs {
@@ -20,7 +21,7 @@ void Battle::EnterBlackDragonsLair(bool bRestart) {
 void Battle::BlackDragonsLairEntry() {
     m_bIsBlackDragonsLair = true;
     const int round = m_BalanceController->data.m_iBDRound;
-    m_iBlackDragonsLairLevel = round + 1;
+    m_iBlackDragonsLairLevel = addClamped(round, 1);
     m_iBlackDragonsLairScore = round / 5 + 1;
     m_fBlackDragonsLairTimer = LAIR_TIME;
     m_UIBattleController->ShowBlackDragonsLairLabels(true);
@@ -70,9 +71,9 @@ void Battle::EndBlackDragonsLairBattle() {
         balance.AddRewardScroll(reward.iScrolls);
         m_PopupController->ShowPopup(BLACK_DRAGON_REWARD, reward.iScrolls, "GUI_icon_scroll");
     }
-    m_iBlackDragonsLairScore += 1;
-    balance.data.m_iBDRound = m_iBlackDragonsLairLevel + 4;
-    m_iBlackDragonsLairLevel += 5;
+    m_iBlackDragonsLairScore = addClamped(m_iBlackDragonsLairScore, 1);
+    balance.data.m_iBDRound = addClamped(m_iBlackDragonsLairLevel, 4);
+    m_iBlackDragonsLairLevel = addClamped(m_iBlackDragonsLairLevel, 5);
     m_AchievementController->ReportRanking(AchievementController::BLACK_DRAGON_FLOOR,
                                            m_iBlackDragonsLairScore);
     m_RealMonsterController->Reset();

@@ -49,7 +49,9 @@ void PlayerController::Setup() {
 
 int PlayerController::WeaponIndexForLevel(int iWeaponLevel) {
     // A record that was never stored has level 0; it shows the first model too.
-    return std::max(0, iWeaponLevel - 1) / WEAPON_LEVELS_PER_MODEL;
+    // Taken in 64 bits: the lowest stored level has no predecessor in 32.
+    const std::int64_t index = std::max<std::int64_t>(0, static_cast<std::int64_t>(iWeaponLevel) - 1);
+    return static_cast<int>(index / WEAPON_LEVELS_PER_MODEL);
 }
 
 engine::SceneObject* PlayerController::SearchHierarchyForBone(engine::SceneObject* current,

@@ -3,6 +3,7 @@
 #include "battle/real_monster_controller.hpp"
 
 #include "battle/monster_controller.hpp"
+#include "economy/saturating.hpp"
 #include "engine/scene.hpp"
 #include "faces/faces.hpp"
 
@@ -50,8 +51,8 @@ void RealMonsterController::Init(bool bSetBoss, int iMonsterLevel, bool bSetBlac
     SetMonster(0, iMonsterLevel, ordinary());
     if (bSetBlackDragonsLair) {
         for (int i = 1; i < 4; ++i)
-            SetMonster(i, iMonsterLevel + i, ordinary());
-        const int last = iMonsterLevel + 4;
+            SetMonster(i, addClamped(iMonsterLevel, i), ordinary());
+        const int last = addClamped(iMonsterLevel, 4);
         if (last % LAIR_BOSS_EVERY == 0)
             SetBossMonster(4, last, 1);
         else

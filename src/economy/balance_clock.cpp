@@ -86,7 +86,12 @@ void BalanceController::CalcOffTimes() {
     if (m_lStartTick == 0 || data.m_lLastSaveTick == 0 || m_lStartTick <= data.m_lLastSaveTick)
         return;
 
-    std::int64_t seconds = (m_lStartTick - data.m_lLastSaveTick) / platform::kTicksPerSecond;
+    // The gap is taken unsigned: two readings from opposite ends of the range are more than
+    // a signed 64-bit difference holds, though their gap in seconds fits easily.
+    const std::uint64_t gap =
+        static_cast<std::uint64_t>(m_lStartTick) - static_cast<std::uint64_t>(data.m_lLastSaveTick);
+    const auto seconds =
+        static_cast<std::int64_t>(gap / static_cast<std::uint64_t>(platform::kTicksPerSecond));
     float elapsed = static_cast<float>(seconds);
     platform::log::info(std::to_string(seconds) + "초 경과 (Tick: " + std::to_string(m_lStartTick) + " - " +
                         std::to_string(data.m_lLastSaveTick) + ")");

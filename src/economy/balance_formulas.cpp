@@ -3,6 +3,7 @@
 
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "faces/faces.hpp"
 #include "platform/random.hpp"
 
@@ -54,10 +55,11 @@ std::uint64_t BalanceController::GetCurrentWeaponDamage() {
     if (m_pRandom)
         d += m_pRandom->Range(static_cast<int>(-spread), static_cast<int>(spread) + 1);
 
+    const std::int64_t petBonus = data.m_iPetLevel[2];
     if (data.m_fSkillTimer[SKILL_DROP_2X - 1] > 0.0f)
-        d *= SKILL_DROP_RATE_2X + data.m_iPetLevel[2];
+        d = mulClamped64(d, SKILL_DROP_RATE_2X + petBonus);
     else if (data.m_fSkillTimer[SKILL_DROP_4X - 1] > 0.0f)
-        d *= SKILL_DROP_RATE_4X + data.m_iPetLevel[2];
+        d = mulClamped64(d, SKILL_DROP_RATE_4X + petBonus);
     return d > 0 ? static_cast<std::uint64_t>(d) : 0;
 }
 
@@ -81,7 +83,7 @@ std::string BalanceController::GetWeaponUpgradeCostShort(int iWeaponLevel) const
 }
 
 bool BalanceController::UpgradeWeapon(int iWeaponLevel) {
-    if (iWeaponLevel != data.m_iWeaponLevel)
+    if (iWeaponLevel != data.m_iWeaponLevel || iWeaponLevel == INT32_MAX)
         return false;
     std::uint64_t price = GetWeaponUpgradeCost(iWeaponLevel);
     if (data.m_lMoney < price)
@@ -92,7 +94,7 @@ bool BalanceController::UpgradeWeapon(int iWeaponLevel) {
     const int newLevel = data.m_iWeaponLevel;
     const bool newModel = (newLevel - 1) % 20 == 0;
     if (newModel)
-        m_PlayerController->SetWeapon((newLevel - 1) / 20);
+        m_PlayerController->SetWeapon(std::max(0, newLevel - 1) / 20);
 
     SavePlayData(true);
 
@@ -145,13 +147,14 @@ float BalanceController::GetCurrentTransportTouchBonus() const {
 
 std::uint64_t BalanceController::GetTransportUpgradeCost(int iType, int iTransportLevel) const {
     std::uint64_t b = GetTransportPerSecond(iType, iTransportLevel) / 10;
-    return RoundPrice(10 * b * (b + 9));
+    return RoundPrice(mulClamped(10 * b, b + 9));
 }
 
 std::uint64_t BalanceController::GetCurrentTransportUpgradeCost(int iType) const {
     if (!validTransportType(iType))
         return 0;
-    return GetTransportUpgradeCost(iType, data.m_iTransportLevel[static_cast<std::size_t>(iType)] + 1);
+    return GetTransportUpgradeCost(iType,
+                                   addClamped(data.m_iTransportLevel[static_cast<std::size_t>(iType)], 1));
 }
 
 std::string BalanceController::GetCurrentTransportUpgradeCostShort(int iType) const {
@@ -203,7 +206,7 @@ std::uint64_t BalanceController::GetCurrentStorageSize() const {
 
 std::uint64_t BalanceController::GetStorageUpgradeCost(int iStorageLevel) const {
     std::int64_t level = iStorageLevel;
-    std::int64_t price = (3200 * level + 58000) * level;
+    std::int64_t price = mulClamped64(3200 * level + 58000, level);
     return RoundPrice(price > 0 ? static_cast<std::uint64_t>(price) : 0);
 }
 

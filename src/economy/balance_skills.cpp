@@ -3,6 +3,7 @@
 #include "data/script_tables.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "faces/faces.hpp"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ void BalanceController::UpgradePet(int iIndex) {
             static_cast<std::int64_t>(info->m_iCostStone) + 100 * static_cast<std::int64_t>(level);
         if (data.m_iStones < price)
             return;
-        data.m_iStones -= static_cast<std::int32_t>(price);
+        data.m_iStones = addClamped(data.m_iStones, -price);
     }
 
     level = std::min(level + 1, MAX_PET_LEVEL);

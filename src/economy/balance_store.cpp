@@ -3,6 +3,7 @@
 
 #include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "economy/store_values.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -86,7 +87,7 @@ std::int64_t BalanceController::GetClockNowTicks() const {
     // reading at all, so the start reading stands.
     if (!(std::fabs(played) < 9.2e18f))
         return m_lStartTick;
-    return m_lStartTick + static_cast<std::int64_t>(played);
+    return addClamped64(m_lStartTick, static_cast<std::int64_t>(played));
 }
 
 std::int64_t BalanceController::GetDeviceTicks() const {

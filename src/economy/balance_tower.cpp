@@ -7,6 +7,7 @@
 #include "data/script_tables.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "economy/saturating.hpp"
 #include "engine/console_registry.hpp"
 #include "platform/random.hpp"
 
@@ -66,7 +67,11 @@ int BalanceController::GetTowerHeightCm(int iLevel) {
         return 0;
     // The power is taken in double and rounded to float, as the engine's float power does.
     const float power = static_cast<float>(std::pow(static_cast<double>(iLevel), static_cast<double>(2.4f)));
-    return static_cast<int>(static_cast<double>(power) * 1.4);
+    const double height = static_cast<double>(power) * 1.4;
+    // Far above the highest level the height no longer fits; it holds at the top instead.
+    if (!(height < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int>(height);
 }
 
 int BalanceController::GetCurrentTowerHeightCm() const {
@@ -87,7 +92,7 @@ void BalanceController::CalcTowerHeightDiff() {
         return;
     }
     const int height = GetTowerHeightCm(level);
-    m_iHeightDiffUp = GetTowerHeightCm(level + 1) - height;
+    m_iHeightDiffUp = GetTowerHeightCm(addClamped(level, 1)) - height;
     m_iHeightDiffDown = height - GetTowerHeightCm(level - 1);
     m_iHeightDiffUpForCalcCost = GetTowerCostUnit(m_iHeightDiffUp);
     m_iHeightDiffDownForCalcCost = GetTowerCostUnit(m_iHeightDiffDown);
@@ -141,6 +146,10 @@ void BalanceController::CalcTotalTowerMoney() {
     std::uint64_t total = 0;
     int previousHeight = 0;
     for (int i = 1; i <= data.m_iTowerLevel; ++i) {
+        // Once the height holds at its top every further level adds nothing; a level near the
+        // 32-bit limit would otherwise take billions of steps and wrap the counter.
+        if (previousHeight == INT32_MAX)
+            break;
         const int height = GetTowerHeightCm(i);
         const auto units = static_cast<std::uint64_t>(std::max(GetTowerCostUnit(height - previousHeight), 0));
         total += RoundPrice(units * TOWER_GOLD_PER_COST_UNIT);

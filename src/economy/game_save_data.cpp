@@ -85,8 +85,12 @@ void GameSaveData::SetValue(const GameSaveData& value) {
     BoundValues();
 }
 
-// Only upper bounds: a negative level or stone count is kept as it is.
+// Upper bounds, and one lower bound where a level picks a model: a negative weapon level is
+// a stored game whose level was damaged, so it plays on with the first weapon. Other negative
+// levels and stone counts are kept as they are.
 void GameSaveData::BoundValues() {
+    if (m_iWeaponLevel < 0)
+        m_iWeaponLevel = 1;
     m_lMoney = std::min(m_lMoney, BC::MAX_MONEY);
     m_iStones = std::min(m_iStones, BC::MAX_STONES);
     m_iScrolls = std::min(m_iScrolls, BC::MAX_SCROLLS);

@@ -13,6 +13,12 @@ void badValue(std::string_view text, std::string_view typeName) {
     throw ConsoleError("'" + std::string(text) + "' is not a valid " + std::string(typeName) + " value");
 }
 
+void outOfRange(std::string_view text, std::string_view typeName, const std::string& low,
+                const std::string& high) {
+    throw ConsoleError("'" + std::string(text) + "' is out of range for " + std::string(typeName) + " (" +
+                       low + " to " + high + ")");
+}
+
 namespace {
 template <class F> F parseFinite(std::string_view text, const char* typeName) {
     F v = 0;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,8 @@ template <class T> struct ConsoleType;
 
 namespace console_detail {
 [[noreturn]] void badValue(std::string_view text, std::string_view typeName);
+[[noreturn]] void outOfRange(std::string_view text, std::string_view typeName, const std::string& low,
+                             const std::string& high);
 template <class I> I parseInteger(std::string_view text, std::string_view typeName) {
     I v{};
     const char* b = text.data();
@@ -61,6 +64,11 @@ template <class I> I parseInteger(std::string_view text, std::string_view typeNa
             badValue(text, typeName);
     }
     auto [p, ec] = std::from_chars(b, e, v);
+    // A number too wide for the field is refused whole: cutting it to the limit would store
+    // a value nobody typed.
+    if (!text.empty() && ec == std::errc::result_out_of_range && p == e)
+        outOfRange(text, typeName, std::to_string(std::numeric_limits<I>::min()),
+                   std::to_string(std::numeric_limits<I>::max()));
     if (text.empty() || ec != std::errc() || p != e)
         badValue(text, typeName);
     return v;

@@ -1,6 +1,7 @@
 #include "tower/hoardspire_controller.hpp"
 
 #include "economy/achievement_controller.hpp"
+#include "economy/saturating.hpp"
 #include "engine/scene.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
@@ -307,7 +308,7 @@ void HoardspireController::UpdateTowerWindow() {
     setText(m_TowerWndCRewardStone, "x5");
     setText(m_TowerWndCRewardScroll, "x1");
 
-    const int next = level + 1;
+    const int next = addClamped(level, 1);
     setText(m_TowerWndNDepth,
             towerFormat(TEXT_TOWER_NEXT,
                         {BalanceController::MakeMeterUnit(BalanceController::GetTowerHeightCm(next))}));

@@ -78,7 +78,11 @@ public:
 // script tables for as long as the scene lives, and the parts of the view.
 class ViewScene {
 public:
-    ViewScene(std::uint64_t seed, const char* name) : services(seed), scene(services.services(), 1, name) {
+    // stored: a store from an earlier run whose game this scene loads.
+    ViewScene(std::uint64_t seed, const char* name, const platform::MemoryPrefsStore* stored = nullptr)
+        : services(seed), scene(services.services(), 1, name) {
+        if (stored)
+            services.prefs = *stored;
         test::addShippedLayouts(services.assets);
         platform::log::setMinLevel(platform::LogLevel::Error);
         ScriptTool::ResetForTesting();
@@ -110,7 +114,8 @@ public:
 // The view over the fake fight loop, with texts of our own.
 class ViewRig : public ViewScene {
 public:
-    explicit ViewRig(std::uint64_t seed = 11) : ViewScene(seed, "view-test") {
+    explicit ViewRig(std::uint64_t seed = 11, const platform::MemoryPrefsStore* stored = nullptr)
+        : ViewScene(seed, "view-test", stored) {
         auto& global = GlobalText::Instance();
         global.Reset();
         global.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
