@@ -12,6 +12,7 @@
 #include "tower/hoardspire_controller.hpp"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -29,29 +30,53 @@ hs::platform::Settings benchSettings() {
                                          "bench settings");
 }
 
-void BM_GameSceneFrameAtRest(benchmark::State& state) {
-    QuietLog quiet;
-    hs::platform::LogSink* previous = hs::platform::log::setSink(&quiet);
-    {
-        hs::engine::HeadlessServices headless(7);
-        headless.settings = benchSettings();
-        if (!hs::bench::addGameLayouts(headless.assets)) {
-            state.SkipWithError("no layouts");
-            hs::platform::log::setSink(previous);
+// The game scene loaded on headless services with quiet logs, past its start-up frames, so
+// that what a benchmark measures is the steady frame.
+class GameSceneBench {
+public:
+    GameSceneBench() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
+        m_headless.settings = benchSettings();
+        m_ready = hs::bench::addGameLayouts(m_headless.assets);
+        if (!m_ready)
             return;
-        }
-        hs::engine::SceneManager manager(headless.services());
-        hs::registerScenes(manager, {});
-        manager.loadNow(hs::GAME_SCENE);
-        // Past the start-up work, so that what is measured is the steady frame.
+        m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
+        hs::registerScenes(*m_manager, {});
+        m_manager->loadNow(hs::GAME_SCENE);
         for (int i = 0; i < 120; ++i)
-            manager.Frame(1.0f / 60.0f);
-        for (auto _ : state) {
-            manager.Frame(1.0f / 60.0f);
-            benchmark::ClobberMemory();
-        }
+            frame();
     }
-    hs::platform::log::setSink(previous);
+    ~GameSceneBench() {
+        m_manager.reset();
+        hs::platform::log::setSink(m_previous);
+    }
+    GameSceneBench(const GameSceneBench&) = delete;
+    GameSceneBench& operator=(const GameSceneBench&) = delete;
+
+    // False (with the benchmark skipped) when the layouts could not be read.
+    bool ready(benchmark::State& state) const {
+        if (!m_ready)
+            state.SkipWithError("no layouts");
+        return m_ready;
+    }
+    void frame() { m_manager->Frame(1.0f / 60.0f); }
+    hs::engine::Scene& scene() { return *m_manager->currentScene(); }
+
+private:
+    QuietLog m_quiet;
+    hs::platform::LogSink* m_previous;
+    hs::engine::HeadlessServices m_headless;
+    std::unique_ptr<hs::engine::SceneManager> m_manager;
+    bool m_ready = false;
+};
+
+void BM_GameSceneFrameAtRest(benchmark::State& state) {
+    GameSceneBench bench;
+    if (!bench.ready(state))
+        return;
+    for (auto _ : state) {
+        bench.frame();
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(BM_GameSceneFrameAtRest);
 
@@ -59,22 +84,11 @@ BENCHMARK(BM_GameSceneFrameAtRest);
 // land and fly to the purse within seconds, so a new pair of splashes (not timed) replaces
 // them as soon as the first one has paid.
 void BM_TowerFrameHundredGoldPieces(benchmark::State& state) {
-    QuietLog quiet;
-    hs::platform::LogSink* previous = hs::platform::log::setSink(&quiet);
+    GameSceneBench bench;
+    if (!bench.ready(state))
+        return;
     {
-        hs::engine::HeadlessServices headless(7);
-        headless.settings = benchSettings();
-        if (!hs::bench::addGameLayouts(headless.assets)) {
-            state.SkipWithError("no layouts");
-            hs::platform::log::setSink(previous);
-            return;
-        }
-        hs::engine::SceneManager manager(headless.services());
-        hs::registerScenes(manager, {});
-        manager.loadNow(hs::GAME_SCENE);
-        for (int i = 0; i < 120; ++i)
-            manager.Frame(1.0f / 60.0f);
-        hs::engine::Scene& scene = *manager.currentScene();
+        hs::engine::Scene& scene = bench.scene();
         auto& tower = scene.require<hs::HoardspireController>(hs::names::kHoardspire);
         scene.require<hs::BalanceController>(hs::names::kBalance).m_eViewMode = hs::VIEW_TOWER;
         const auto splash = [&tower] {
@@ -89,11 +103,10 @@ void BM_TowerFrameHundredGoldPieces(benchmark::State& state) {
                 splash();
                 state.ResumeTiming();
             }
-            manager.Frame(1.0f / 60.0f);
+            bench.frame();
             benchmark::ClobberMemory();
         }
     }
-    hs::platform::log::setSink(previous);
 }
 BENCHMARK(BM_TowerFrameHundredGoldPieces);
 

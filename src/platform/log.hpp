@@ -38,4 +38,8 @@ inline void error(std::string_view m) {
 
 const char* logLevelName(LogLevel level);
 
+// Text from outside (a key, a file name) made safe for a log line: control bytes shown
+// escaped as \xNN, everything else as it is.
+std::string printable(std::string_view text);
+
 } // namespace hs::platform

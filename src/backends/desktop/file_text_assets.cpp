@@ -14,22 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Names come from data and may hold anything; show control bytes escaped in the log.
-std::string printable(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The folder without "bin/.." detours, for messages; the path as given if that fails.
 fs::path tidy(const fs::path& dir) {
     std::error_code ec;
@@ -43,7 +27,7 @@ FileTextAssets::FileTextAssets(fs::path root) : m_root(std::move(root)) {}
 
 std::optional<std::string> FileTextAssets::load(std::string_view name) const {
     if (!platform::isSafeAssetName(name)) {
-        platform::log::warning("text asset \"" + printable(name) +
+        platform::log::warning("text asset \"" + platform::printable(name) +
                                "\" refused: names are relative paths of letters, digits, '_', '-' and '.'");
         return std::nullopt;
     }

@@ -20,27 +20,12 @@ std::string keyList(const std::map<std::string, PrefsValue, std::less<>>& entrie
             names += ", ...";
             break;
         }
-        names += (n++ ? ", '" : "'") + printableKey(entry.first) + "'";
+        names += (n++ ? ", '" : "'") + platform::printable(entry.first) + "'";
     }
     return names;
 }
 
 } // namespace
-
-std::string printableKey(std::string_view key) {
-    std::string out;
-    for (const char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 PrefsWriter::PrefsWriter(std::filesystem::path file, sqlite3* db, std::function<void()> firstJob)
     : m_path(std::move(file)), m_db(db), m_firstJob(std::move(firstJob)) {

@@ -22,9 +22,6 @@
 
 namespace hs::desktop {
 
-// Keys come from the file and the game: control bytes are escaped before they reach the log.
-std::string printableKey(std::string_view key);
-
 // Counts since the writer started; a benchmark reads the coalescing from them.
 struct PrefsWriteStats {
     std::uint64_t savesHandedOver = 0;

@@ -397,7 +397,7 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
     if (!failed.empty()) {
         std::string names;
         for (std::size_t i = 0; i < failed.size() && i < 8; ++i)
-            names += (i ? ", '" : "'") + printableKey(failed[i]) + "'";
+            names += (i ? ", '" : "'") + platform::printable(failed[i]) + "'";
         if (failed.size() > 8)
             names += ", ...";
         platform::log::warning(m_path.string() + ": " + std::to_string(failed.size()) +
