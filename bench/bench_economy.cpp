@@ -81,6 +81,9 @@ struct QuietSound : SoundControllerFace {
     void PlaySound(SOUND) override {}
     void PlayEventBGM(SOUND) override {}
     void StopSound(SOUND) override {}
+    void MuteBGM(bool) override {}
+    void MuteSound(bool) override {}
+    void UpdateMuteSetting() override {}
 };
 struct QuietAnalytics : GoogleIGAWorksFace {
     void AddFirstTimeActivityLog(std::string_view) override {}
@@ -92,8 +95,12 @@ struct Offline : ConnectionFace {
 struct NoTabs : TabMainUIFace {
     TabListFace* GetTabList(int) override { return nullptr; }
     void OnClickTab1() override {}
+    void SetMainView() override {}
+    void SetTowerView() override {}
     void RefreshPropertyIcon() override {}
+    void UpdatePropertyIcon(int) override {}
     void ResetPropertyIcons() override {}
+    void SetCutScene(bool) override {}
     void RefreshCurrentTab() override {}
     void HideMenuPanel() override {}
     engine::Camera* GetMainCamera() override { return nullptr; }

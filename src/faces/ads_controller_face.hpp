@@ -1,5 +1,5 @@
 #pragma once
-// AdsControllerFace ("AdsController"): whether a rewarded video can be shown.
+// AdsControllerFace ("AdsController"): the rewarded video networks.
 
 namespace hs {
 
@@ -8,6 +8,14 @@ public:
     virtual ~AdsControllerFace() = default;
     // The first network is initialized and has a video ready.
     virtual bool IsCorvaneAdsReady() = 0;
+    // Starting the three networks once the device is online; a build without them does
+    // nothing.
+    virtual void InitCorvaneAds() {}
+    virtual void InitBrimlet() {}
+    virtual void InitTovano() {}
+    // Plays a rewarded video of a stone channel (0..2); a network with no video ready tells
+    // the player so and rewards nothing.
+    virtual void ShowRewardVideo(int) {}
 };
 
 } // namespace hs

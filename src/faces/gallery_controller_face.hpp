@@ -1,15 +1,21 @@
 #pragma once
 // GalleryControllerFace ("GalleryController"): the gallery, status, coupon and tower info
-// windows, as the tower screen and the back key reach them.
+// windows.
 
 namespace hs {
 
 class GalleryControllerFace {
 public:
     virtual ~GalleryControllerFace() = default;
+    virtual void ShowGallery() = 0;
+    virtual void CloseGallery() = 0;
+    virtual void ShowStatus() = 0;
+    virtual void CloseStatus() = 0;
+    virtual void ShowCouponInput() = 0;
+    virtual void CloseCouponInput() = 0;
     virtual void ShowHoardspire() = 0;
     virtual void CloseHoardspire() = 0;
-    // Any of the windows is shown.
+    // Any of the four windows is shown.
     virtual bool CheckWindow() const = 0;
     virtual void CloseAllWindow() = 0;
 };

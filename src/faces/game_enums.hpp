@@ -53,6 +53,16 @@ enum SOUND : std::int32_t {
     PET_ATTACK2 = 17,
 };
 
+// The tutorial pages; a seen page is its bit in GameSaveData::m_iTutorial. Scoped, because
+// its NONE would clash with POPUP's.
+enum class TUTORIAL : std::int32_t {
+    NONE = -1,
+    GAMEPLAY = 0,
+    MAKEGOLD = 1,
+    HOARDSPIRE = 2,
+    MAX_TUTORIALS = 3,
+};
+
 // The view the main screen shows.
 enum VIEW_MODES : std::int32_t {
     VIEW_MAIN = 0,

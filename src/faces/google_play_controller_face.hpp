@@ -19,6 +19,11 @@ public:
     // counts as signed out.
     virtual bool IsAuthenticated() const { return false; }
     virtual std::string GetProfileName() const { return {}; }
+    virtual std::string GetUserID() const { return {}; }
+    // Sign-in and sign-out; a gateway without a service does nothing.
+    virtual void Login() {}
+    virtual void Logout() {}
+    virtual void ShowAchievement() {}
 };
 
 } // namespace hs

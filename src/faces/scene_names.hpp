@@ -61,6 +61,26 @@ inline constexpr const char* kScrollsLabel = "lblScrolls";
 inline std::string tabButtonName(int tab) {
     return "btnTab" + std::to_string(tab);
 }
+// The content of each tab, under TabContents: "TabObject0" ... "TabObject5". A tab's screen
+// (its list, or the tower's nothing) is laid out under its object by its own layout file.
+inline std::string tabObjectName(int tab) {
+    return "TabObject" + std::to_string(tab);
+}
+// The lists of the tabs, by tab: 0 transports, 1 weapon and storage, 2 treasures, 4 skills,
+// pets and lair, 5 stones. Each is the object that carries the list's controller.
+inline constexpr const char* kTransportList = "TabTransportScrollView";
+inline constexpr const char* kWeaponList = "TabWeaponScrollView";
+inline constexpr const char* kTreasureList = "TabPropertyScrollView";
+inline constexpr const char* kPotionList = "TabPotionScrollView";
+inline constexpr const char* kStoneList = "TabStoneScrollView";
+// The strip of 24 property icons ("sprIcon0" ... "sprIcon23") and the menu panel.
+inline constexpr const char* kPropertyIcons = "PropertyIcons";
+inline constexpr const char* kMenuPanel = "MenuPanel";
+// The windows that sit over everything: popups, then the story windows, then the
+// gallery's, each a layer of its own ("PopupLayer" topmost).
+inline constexpr const char* kGalleryLayer = "GalleryLayer";
+inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
+inline constexpr const char* kPopupLayer = "PopupLayer";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

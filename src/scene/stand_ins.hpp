@@ -27,6 +27,10 @@ public:
 class StandInPopupController : public StandIn, public PopupControllerFace {
 public:
     void ShowPopup(POPUP eType, int iParam1, const std::string& strMessage) override;
+    // Nothing is ever open: every popup is logged and let go at once.
+    void ClosePopup(bool) override {}
+    bool IsEnabled() const override { return false; }
+    POPUP GetCurrentPopup() const override { return NONE; }
     struct Shown {
         POPUP eType;
         int iParam1;
@@ -54,6 +58,12 @@ public:
 class StandInGalleryController : public StandIn, public GalleryControllerFace {
 public:
     void OnStart() override;
+    void ShowGallery() override {}
+    void CloseGallery() override {}
+    void ShowStatus() override {}
+    void CloseStatus() override {}
+    void ShowCouponInput() override {}
+    void CloseCouponInput() override {}
     void ShowHoardspire() override;
     void CloseHoardspire() override;
     bool CheckWindow() const override;
@@ -78,6 +88,16 @@ class StandInCutSceneController : public StandIn, public CutSceneControllerFace 
 public:
     void OnStart() override;
     void ShowOpening() override;
+    void ShowCutSceneTransport(int, bool) override {}
+    void ShowCutSceneProperty(int, bool) override {}
+    void ShowCutSceneTower(int, bool) override {}
+    void CloseCutScene() override {}
+    // Every tutorial counts as seen, so nothing waits for a page nobody shows.
+    bool CheckTutorial(TUTORIAL) const override { return true; }
+    void ShowTutorial(TUTORIAL) override {}
+    void ShowAllTutorial() override {}
+    bool CheckWindow() const override { return false; }
+    void CloseAllWindow() override {}
     int m_iOpenings = 0;
 };
 
@@ -87,12 +107,14 @@ public:
 class StandInTabMainUI : public StandIn, public TabMainUIFace {
 public:
     void OnStart() override;
-    void SetMainView();
-    void SetTowerView();
+    void SetMainView() override;
+    void SetTowerView() override;
     TabListFace* GetTabList(int) override { return nullptr; }
     void OnClickTab1() override;
     void RefreshPropertyIcon() override {}
+    void UpdatePropertyIcon(int) override {}
     void ResetPropertyIcons() override {}
+    void SetCutScene(bool) override {}
     void RefreshCurrentTab() override {}
     void HideMenuPanel() override {}
     engine::Camera* GetMainCamera() override;
@@ -108,6 +130,9 @@ public:
     void PlaySound(SOUND) override {}
     void PlayEventBGM(SOUND) override {}
     void StopSound(SOUND) override {}
+    void MuteBGM(bool) override {}
+    void MuteSound(bool) override {}
+    void UpdateMuteSetting() override {}
 };
 
 // Sends no analytics.

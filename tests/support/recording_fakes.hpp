@@ -169,7 +169,12 @@ public:
     void ShowPopup(POPUP eType, int iParam1, const std::string& strMessage) override {
         shown.push_back({eType, iParam1, strMessage});
     }
+    void ClosePopup(bool bWithoutWait) override { closes.push_back(bWithoutWait); }
+    bool IsEnabled() const override { return current != NONE; }
+    POPUP GetCurrentPopup() const override { return current; }
     std::vector<Shown> shown;
+    std::vector<bool> closes;
+    POPUP current = NONE;
 };
 
 // "AdsController": a video is ready when the test says so.
@@ -193,7 +198,34 @@ public:
 class FakeCutScenes : public engine::Component, public CutSceneControllerFace {
 public:
     void ShowOpening() override { ++openings; }
-    int openings = 0;
+    void ShowCutSceneTransport(int iIndex, bool bSound) override {
+        cutScenes.push_back({'T', iIndex, bSound});
+    }
+    void ShowCutSceneProperty(int iIndex, bool bSound) override {
+        cutScenes.push_back({'P', iIndex, bSound});
+    }
+    void ShowCutSceneTower(int iIndex, bool bSound) override { cutScenes.push_back({'H', iIndex, bSound}); }
+    void CloseCutScene() override { ++cutSceneCloses; }
+    bool CheckTutorial(TUTORIAL eType) const override {
+        return seenTutorials & (1 << static_cast<int>(eType));
+    }
+    void ShowTutorial(TUTORIAL eType) override { tutorials.push_back(eType); }
+    void ShowAllTutorial() override { ++allTutorials; }
+    bool CheckWindow() const override { return windowOpen; }
+    void CloseAllWindow() override {
+        windowOpen = false;
+        ++closeAlls;
+    }
+    // A cut scene asked for: 'T' transport, 'P' treasure, 'H' tower tier; its index; sound.
+    struct CutScene {
+        char kind;
+        int index;
+        bool sound;
+    };
+    std::vector<CutScene> cutScenes;
+    std::vector<TUTORIAL> tutorials;
+    int openings = 0, cutSceneCloses = 0, allTutorials = 0, closeAlls = 0, seenTutorials = 0;
+    bool windowOpen = false;
 };
 
 // One list of the tab bar; keeps the bCheckCostOnly of every refresh.
@@ -210,14 +242,21 @@ class FakeTabs : public engine::Component, public TabMainUIFace {
 public:
     TabListFace* GetTabList(int iTabIndex) override { return iTabIndex == POTION_TAB ? &potions : nullptr; }
     void OnClickTab1() override { ++tab1; }
+    void SetMainView() override { ++mainViews; }
+    void SetTowerView() override { ++towerViews; }
     void RefreshPropertyIcon() override { ++propertyRefreshes; }
+    void UpdatePropertyIcon(int iIndex) override { propertyUpdates.push_back(iIndex); }
     void ResetPropertyIcons() override { ++propertyResets; }
+    void SetCutScene(bool bFlag) override { cutSceneFlags.push_back(bFlag); }
     void RefreshCurrentTab() override { ++tabRefreshes; }
     void HideMenuPanel() override { ++menuHides; }
     engine::Camera* GetMainCamera() override { return nullptr; }
 
     FakeTabList potions;
-    int tab1 = 0, propertyRefreshes = 0, propertyResets = 0, tabRefreshes = 0, menuHides = 0;
+    std::vector<int> propertyUpdates;
+    std::vector<bool> cutSceneFlags;
+    int tab1 = 0, mainViews = 0, towerViews = 0, propertyRefreshes = 0, propertyResets = 0, tabRefreshes = 0,
+        menuHides = 0;
 };
 
 // "SoundController": the sounds, event music and stops, by kind and as one ordered log of
@@ -236,6 +275,11 @@ public:
         stopped.push_back(eType);
         calls.push_back("stop " + std::to_string(eType));
     }
+    void MuteBGM(bool bFlag) override { calls.push_back(std::string("mute bgm ") + (bFlag ? "on" : "off")); }
+    void MuteSound(bool bFlag) override {
+        calls.push_back(std::string("mute sound ") + (bFlag ? "on" : "off"));
+    }
+    void UpdateMuteSetting() override {}
     // How often a sound was played.
     int count(SOUND eType) const {
         int n = 0;
