@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/recycling_list.hpp"
+#include "faces/item_cell_data.hpp"
 #include "faces/ranking_controller_face.hpp"
 
 #include <string>
@@ -22,18 +23,6 @@ class PopupControllerFace;
 class RankScript;
 class RankingScrollView;
 class SoundControllerFace;
-
-// The data of one row of the game's lists (the rank table fills these fields).
-class ItemCellData : public engine::ListItem {
-public:
-    int m_Index = 0;
-    std::string m_IconName;
-    std::string m_Title;
-    std::string m_Level;
-    std::string m_Description;
-    bool m_bCellEnabled = false;
-    int Index() const override { return m_Index; }
-};
 
 // Fills the rank table's rows: the rivals from the best down with the player inserted.
 class RankingScrollView : public engine::Component {
