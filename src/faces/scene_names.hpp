@@ -76,8 +76,9 @@ inline constexpr const char* kStoneList = "TabStoneScrollView";
 // The strip of 24 property icons ("sprIcon0" ... "sprIcon23") and the menu panel.
 inline constexpr const char* kPropertyIcons = "PropertyIcons";
 inline constexpr const char* kMenuPanel = "MenuPanel";
-// The windows that sit over everything: popups, then the story windows, then the
-// gallery's, each a layer of its own ("PopupLayer" topmost).
+// The layers over the frame, bottom to top: the menu, the gallery's windows, the story
+// windows, the popups. Each screen's layout hangs its windows under its layer.
+inline constexpr const char* kMenuLayer = "MenuLayer";
 inline constexpr const char* kGalleryLayer = "GalleryLayer";
 inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
 inline constexpr const char* kPopupLayer = "PopupLayer";
