@@ -28,6 +28,7 @@ void TabTransportScrollView::OnCreate() {
     if (!grid)
         throw engine::SceneError("scene '" + scene().name() + "': the transport list \"" + object().name() +
                                  "\" has no recycling list among its children");
+    count = std::clamp(count, 0, std::min(kMaxRows, TransportScript::MAX_TRANSPORTS));
     registerConsole();
 }
 
@@ -36,7 +37,6 @@ void TabTransportScrollView::OnStart() {
     m_BalanceController = &s.require<BalanceController>(names::kBalance);
     m_CutSceneController = &s.require<CutSceneControllerFace>(names::kCutScene);
     m_TransportScript = s.Find<TransportScript>(names::kTextScripts);
-    count = std::clamp(count, 0, std::min(kMaxRows, TransportScript::MAX_TRANSPORTS));
     RefreshList(false);
 }
 

@@ -45,14 +45,14 @@ void TabWeaponScrollView::OnCreate() {
     engine::SceneObject& row = scene().Instantiate(names::kStorageCellTemplate,
                                                    m_StorageCellHolder->position(), {}, m_StorageCellHolder);
     m_StorageCellData = row.getComponent<TabTransportCellData>();
+    // A row past the weapon table would have no weapon to show.
+    count = std::clamp(count, 0, WeaponScript::MAX_WEAPONS);
     registerConsole();
 }
 
 void TabWeaponScrollView::OnStart() {
     m_BalanceController = &scene().require<BalanceController>(names::kBalance);
     m_WeaponScript = scene().Find<WeaponScript>(names::kTextScripts);
-    // A row past the weapon table would have no weapon to show.
-    count = std::clamp(count, 0, WeaponScript::MAX_WEAPONS);
     RefreshList(false);
     ScrollToActiveCell();
 }

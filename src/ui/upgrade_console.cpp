@@ -3,7 +3,6 @@
 // row number (get TabWeaponScrollView.m_Title[3]), and the buy buttons by row number, so
 // that a script buys the way a player taps.
 
-#include "data/script_tables.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/scene.hpp"
@@ -11,7 +10,6 @@
 #include "faces/sound_controller_face.hpp"
 #include "ui/upgrade_lists.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace hs {
@@ -60,9 +58,6 @@ bool pressable(const ItemCellData& item, engine::Scene& scene) {
 } // namespace
 
 void TabWeaponScrollView::registerConsole() {
-    // The layout's count is checked against the table here, so the console's rows are the
-    // list's.
-    count = std::clamp(count, 0, WeaponScript::MAX_WEAPONS);
     auto c = scene().console().scope(names::kWeaponList);
     registerRows(c, *this, names::kWeaponList, static_cast<std::size_t>(count));
     c.operation("RefreshList", [this](bool bCheckCostOnly) { RefreshList(bCheckCostOnly); });
@@ -84,7 +79,6 @@ void TabWeaponScrollView::registerConsole() {
 }
 
 void TabTransportScrollView::registerConsole() {
-    count = std::clamp(count, 0, std::min(kMaxRows, TransportScript::MAX_TRANSPORTS));
     auto c = scene().console().scope(names::kTransportList);
     registerRows(c, *this, names::kTransportList, static_cast<std::size_t>(count));
     c.operation("RefreshList", [this](bool bCheckCostOnly) { RefreshList(bCheckCostOnly); });

@@ -281,7 +281,10 @@ TEST_F(UpgradeLists, BuyButtonsPayThroughTheirHandlers) {
     setGame(21, 2, {1, 20, 20, 20, 0, 0, 0, 0, 0}, kRich);
     for (const Case c : {Case{4, 1, true}, Case{0, 2, true}, Case{0, 3, false}, Case{4, 2, false}}) {
         cutScenes->cutScenes.clear();
-        click(rowButton<TabTransportCellData>(*carts->grid, c.row));
+        engine::Button& buy = rowButton<TabTransportCellData>(*carts->grid, c.row);
+        // Scripts click a cart row by its number.
+        EXPECT_EQ(buy.object().name(), "btnTransportBuy" + std::to_string(c.row));
+        click(buy);
         EXPECT_EQ(data().m_iTransportLevel[static_cast<std::size_t>(c.row)], c.levelAfter) << c.row;
         ASSERT_EQ(cutScenes->cutScenes.size(), c.cutScene ? 1u : 0u) << c.row << " to " << c.levelAfter;
         if (c.cutScene) {
