@@ -82,6 +82,9 @@ inline constexpr const char* kMenuLayer = "MenuLayer";
 inline constexpr const char* kGalleryLayer = "GalleryLayer";
 inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
 inline constexpr const char* kPopupLayer = "PopupLayer";
+// The popups: the object that carries the handler of every popup button (its console
+// operations are "ListPopupWindow.OnClickOk" and so on).
+inline constexpr const char* kListPopupWindow = "ListPopupWindow";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.
