@@ -6,6 +6,7 @@
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/scene.hpp"
+#include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "faces/faces.hpp"
 #include "platform/log.hpp"
@@ -70,13 +71,20 @@ void PopupController::OnStart() {
     m_AchievementController = &s.require<AchievementController>(names::kAchievements);
     m_RankScript = m_BalanceController->m_RankScript;
 
-    m_NextPopup.clear();
     m_eCurrentPopup = NONE;
     // The language panel keeps the state the scene gave it.
     for (engine::SceneObject* panel : {m_PopupYN, m_PopupYNBig, m_PopupOk, m_PopupWait, m_PopupRank,
                                        m_PopupGoldChest, m_PopupBlackDragonEnter, m_PopupBlackDragonReward})
         panel->setActive(false);
     m_PopupBackdrop->setActive(m_PopupLanguage->activeSelf());
+    m_bSetUp = true;
+    // Controllers set up before this one may already have asked for popups; they wait in
+    // the queue rather than being lost.
+    if (!m_NextPopup.empty()) {
+        PopupData first = std::move(m_NextPopup.front());
+        m_NextPopup.pop_front();
+        open(first);
+    }
 }
 
 bool PopupController::IsPopupKind(int eType) {
@@ -124,7 +132,7 @@ bool PopupController::accepts(POPUP eType, int iParam1, const std::string& strMe
 void PopupController::ShowPopup(POPUP eType, int iParam1, const std::string& strMessage) {
     if (!accepts(eType, iParam1, strMessage))
         return;
-    if (m_eCurrentPopup != NONE) {
+    if (m_eCurrentPopup != NONE || !m_bSetUp) {
         m_NextPopup.push_back({eType, iParam1, strMessage});
         return;
     }
@@ -225,6 +233,17 @@ void PopupController::open(const PopupData& popup) {
     }
     m_PopupBackdrop->setActive(true);
     m_BalanceController->m_bPopupEnabled = true;
+    popIn();
+}
+
+void PopupController::popIn() {
+    for (engine::SceneObject* panel :
+         {m_PopupYN, m_PopupYNBig, m_PopupOk, m_PopupWait, m_PopupRank, m_PopupGoldChest, m_PopupLanguage,
+          m_PopupBlackDragonEnter, m_PopupBlackDragonReward})
+        if (auto* tween = panel->getComponent<engine::TweenScale>(); tween && panel->activeSelf()) {
+            tween->resetToBeginning();
+            tween->playForward();
+        }
 }
 
 void PopupController::showRank(int iRank) {
@@ -276,12 +295,13 @@ void PopupController::hidePanels() {
 }
 
 void PopupController::ClosePopup(bool bWithoutWait) {
+    if (!m_bSetUp)
+        return;
     if (bWithoutWait && IsWaiting())
         return;
     m_eCurrentPopup = NONE;
     hidePanels();
-    if (m_BalanceController != nullptr)
-        m_BalanceController->m_bPopupEnabled = false;
+    m_BalanceController->m_bPopupEnabled = false;
     if (!m_NextPopup.empty()) {
         PopupData next = std::move(m_NextPopup.front());
         m_NextPopup.pop_front();

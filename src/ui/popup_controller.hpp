@@ -141,6 +141,10 @@ private:
     void adRewardEvents(int iStones, const std::string& strNetwork);
     std::string format(int id, int iParam1) const;
     void hidePanels();
+    // The shown panel's entrance.
+    void popIn();
+
+    bool m_bSetUp = false;
 };
 
 } // namespace hs

@@ -121,6 +121,14 @@ TEST_F(Popups, TheBackKeysCloseLeavesAWaitingPopupOpenAndItsQueueWaiting) {
     EXPECT_EQ(popups->m_eCurrentPopup, NONE);
 }
 
+TEST(PopupSetUp, APopupAskedForBeforeTheControllersSetUpOpensAtIt) {
+    PopupRig rig(true);
+    EXPECT_EQ(rig.popups->m_eCurrentPopup, GENERIC_NOTICE);
+    EXPECT_EQ(rig.get<engine::Label>("lblPopupOkText").text, "early");
+    EXPECT_TRUE(rig.balance->m_bPopupEnabled);
+    EXPECT_TRUE(rig.popups->m_NextPopup.empty());
+}
+
 TEST_F(Popups, ARankUpShowsTheTierOfTheRankWithTheRivalsMessage) {
     const std::pair<int, const char*> cases[] = {
         {1, "rank1"}, {2, "rank2"},  {3, "rank4"},   {4, "rank4"},   {5, "rank8"},

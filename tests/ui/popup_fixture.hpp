@@ -150,9 +150,18 @@ private:
     CallLog& m_log;
 };
 
+// Asks for a popup at its own set-up, which runs before the popups' own.
+class EarlyPopupRequest : public engine::Component {
+public:
+    void OnStart() override {
+        scene().require<PopupControllerFace>(names::kPopup).ShowPopup(GENERIC_NOTICE, 0, "early");
+    }
+};
+
 class PopupRig {
 public:
-    explicit PopupRig(std::uint64_t seed = 7) : services(seed) {
+    // earlyRequest: a controller set up before the popups asks for one.
+    explicit PopupRig(bool earlyRequest = false) : services(7) {
         platform::log::setMinLevel(platform::LogLevel::Warning);
         m_previousSink = platform::log::setSink(&logged);
         ScriptTool::ResetForTesting();
@@ -177,6 +186,8 @@ public:
         s.createObject(names::kMainTab).addComponent<LogTabs>(calls);
         s.createObject(names::kHoardspire).addComponent<LogTower>(calls);
         ads = &s.createObject(names::kAds).addComponent<LogAds>(calls);
+        if (earlyRequest)
+            s.createObject("EarlyPopupRequest").addComponent<EarlyPopupRequest>();
         // The layer the popups hang under, as the frame has it.
         s.createObject(names::kPopupLayer, &s.uiRoot());
         AddPopups(s, gameLayoutTypes());
