@@ -60,6 +60,9 @@ void PopupController::OnStart() {
     needWire(s, m_PopupLanguage, "m_PopupLanguage");
     needWire(s, m_PopupBlackDragonEnter, "m_PopupBlackDragonEnter");
     needWire(s, m_PopupBlackDragonEnterContinue, "m_PopupBlackDragonEnterContinue");
+    needWire(s, m_PopupBlackDragonEnterTitle, "m_PopupBlackDragonEnterTitle");
+    needWire(s, m_PopupBlackDragonEnterContinueFloor, "m_PopupBlackDragonEnterContinueFloor");
+    needWire(s, m_PopupBlackDragonEnterRestartFloor, "m_PopupBlackDragonEnterRestartFloor");
     needWire(s, m_PopupBlackDragonReward, "m_PopupBlackDragonReward");
     needWire(s, m_PopupBlackDragonRewardIcon, "m_PopupBlackDragonRewardIcon");
     needWire(s, m_PopupBlackDragonRewardText, "m_PopupBlackDragonRewardText");
@@ -262,7 +265,12 @@ void PopupController::showRank(int iRank) {
 }
 
 void PopupController::showBlackDragonEnter() {
-    m_PopupBlackDragonEnterContinue->interactable = m_BalanceController->data.m_iBDRound != 0;
+    const int round = m_BalanceController->data.m_iBDRound;
+    m_PopupBlackDragonEnterContinue->interactable = round != 0;
+    m_PopupBlackDragonEnterTitle->text = ScreenText(TEXT_LAIR_TITLE, kScreen);
+    // Five rounds make a floor, as the lair counts them when it is entered.
+    m_PopupBlackDragonEnterContinueFloor->text = round != 0 ? format(TEXT_LAIR_FLOOR, round / 5 + 1) : "";
+    m_PopupBlackDragonEnterRestartFloor->text = format(TEXT_LAIR_FLOOR, 1);
     m_PopupBlackDragonEnter->setActive(true);
 }
 

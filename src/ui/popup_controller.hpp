@@ -69,6 +69,8 @@ public:
         TEXT_WAIT = 76,
         TEXT_WAIT_LOADING_TITLE = 77,
         TEXT_WAIT_COUPON_TITLE = 78,
+        TEXT_LAIR_TITLE = 105,
+        TEXT_LAIR_FLOOR = 108,
     };
 
     // ---- the panels (wired by the layout) ----
@@ -93,6 +95,10 @@ public:
     engine::SceneObject* m_PopupLanguage = nullptr;
     engine::SceneObject* m_PopupBlackDragonEnter = nullptr;
     engine::Button* m_PopupBlackDragonEnterContinue = nullptr;
+    // The lair entry's title and the floor each of its two buttons starts at.
+    engine::Label* m_PopupBlackDragonEnterTitle = nullptr;
+    engine::Label* m_PopupBlackDragonEnterContinueFloor = nullptr;
+    engine::Label* m_PopupBlackDragonEnterRestartFloor = nullptr;
     engine::SceneObject* m_PopupBlackDragonReward = nullptr;
     engine::Sprite* m_PopupBlackDragonRewardIcon = nullptr;
     engine::Label* m_PopupBlackDragonRewardText = nullptr;

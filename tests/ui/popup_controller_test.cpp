@@ -180,11 +180,17 @@ TEST_F(Popups, RequestsItCannotShowAreDroppedWithALineNamingWhatWasWrong) {
 }
 
 TEST_F(Popups, TheLairEntryOffersContinueOnlyWithASavedRoundAndItsRewardShowsItsIcon) {
-    for (int round : {0, 5}) {
+    // The saved round and the floor Continue resumes at: five rounds a floor.
+    const std::pair<int, const char*> cases[] = {{0, ""}, {4, "t108(1)"}, {5, "t108(2)"}, {49, "t108(10)"}};
+    for (const auto& [round, floor] : cases) {
+        SCOPED_TRACE(round);
         data().m_iBDRound = round;
         popups->ShowPopup(BLACK_DRAGON_ENTER, 0, {});
-        EXPECT_EQ(get<engine::Button>("btnBlackDragonContinue").usable(), round != 0) << round;
+        EXPECT_EQ(get<engine::Button>("btnBlackDragonContinue").usable(), round != 0);
         EXPECT_TRUE(get<engine::Button>("btnBlackDragonRestart").usable());
+        EXPECT_EQ(get<engine::Label>("lblBlackDragonEnterTitle").text, "t105");
+        EXPECT_EQ(get<engine::Label>("lblBlackDragonContinueFloor").text, floor);
+        EXPECT_EQ(get<engine::Label>("lblBlackDragonRestartFloor").text, "t108(1)");
         popups->ClosePopup(false);
     }
     popups->ShowPopup(BLACK_DRAGON_REWARD, 3, "GUI_icon_scroll");
