@@ -7,6 +7,7 @@
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/popup_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 #include <cstdlib>
@@ -24,7 +25,13 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout, kUpgradeListsLayout}) {
+    for (const char* name : {
+             kGameFrameLayout,
+             kBattleHudLayout,
+             kTowerLayout,
+             kUpgradeListsLayout,
+             kPopupsLayout,
+         }) {
         auto text = files.load(name);
         if (!text) {
             std::cerr << files.describe(name) << " is missing\n";

@@ -183,9 +183,9 @@ public:
     float GetBlackDragonsLairTimer() const override { return m_fBlackDragonsLairTimer; }
 
     // ---- restarts (battle_restart.cpp) and the lair (battle_lair.cpp) ----
-    void ResetGame();
+    void ResetGame() override;
     void LoadGame();
-    void EnterBlackDragonsLair(bool bRestart);
+    void EnterBlackDragonsLair(bool bRestart) override;
     void ExitBlackDragonsLair();
     void ResetBlackDragonsLair();
 

@@ -16,6 +16,9 @@ public:
     // Plays a rewarded video of a stone channel (0..2); a network with no video ready tells
     // the player so and rewards nothing.
     virtual void ShowRewardVideo(int) {}
+    // The golden chest's video on the first network, worth iRewardStones; a build without
+    // the networks does nothing.
+    virtual void ShowCorvaneAds(int iRewardStones) { (void)iRewardStones; }
 };
 
 } // namespace hs

@@ -17,6 +17,12 @@ public:
     virtual float GetBlackDragonsLairTimer() const = 0;
     virtual void AddPetDamage(float fBonusRate) = 0;
     virtual void AddPetSell(float fBonusRate) = 0;
+    // The game reset the reset popup confirms: the battle tears down, blacks out and starts
+    // a new game. A scene without the battle has nothing to restart.
+    virtual void ResetGame() {}
+    // Into the lair after its entry is paid: from the saved round, or from the first with
+    // bRestart.
+    virtual void EnterBlackDragonsLair(bool bRestart) { (void)bRestart; }
 };
 
 } // namespace hs

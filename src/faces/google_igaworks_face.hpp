@@ -10,6 +10,8 @@ public:
     virtual ~GoogleIGAWorksFace() = default;
     virtual void AddFirstTimeActivityLog(std::string_view userActivity) = 0;
     virtual void AddActivityLog(std::string_view inAppActivity) = 0;
+    // The player is leaving the game; a wrapper without sessions does nothing.
+    virtual void EndSession() {}
 };
 
 } // namespace hs

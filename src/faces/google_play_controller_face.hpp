@@ -24,6 +24,10 @@ public:
     virtual void Login() {}
     virtual void Logout() {}
     virtual void ShowAchievement() {}
+    // Writes / reads the cloud copy of the saved game while a waiting popup is open; the
+    // gateway closes that popup with the outcome. A gateway without a service does nothing.
+    virtual void SaveGame() {}
+    virtual void LoadGame() {}
 };
 
 } // namespace hs

@@ -91,6 +91,9 @@ inline constexpr const char* kStorageCellTemplate = "StorageCell";
 inline constexpr const char* kWeaponBuyButton = "btnWeaponBuy";
 inline constexpr const char* kStorageBuyButton = "btnStorageBuy";
 inline constexpr const char* kTransportBuyButton = "btnTransportBuy";
+// The popups: the object that carries the handler of every popup button (its console
+// operations are "ListPopupWindow.OnClickOk" and so on).
+inline constexpr const char* kListPopupWindow = "ListPopupWindow";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

@@ -3,6 +3,7 @@
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
 #include "tower/tower_layout_types.hpp"
+#include "ui/popup_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
 
 namespace hs {
@@ -14,6 +15,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterBattleLayoutTypes(r);
         RegisterTowerLayoutTypes(r);
         RegisterUpgradeLayoutTypes(r);
+        RegisterPopupLayoutTypes(r);
         return r;
     }();
     return types;

@@ -16,6 +16,7 @@
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/popup_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 namespace hs {
@@ -100,17 +101,18 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // The store's keys were installed above.
     scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
     scene.createObject(names::kTextScripts).addComponent<TextScripts>();
-    engine::LayoutInstance frame = buildGameFrame(scene, options);
+    std::vector<engine::LayoutInstance> layouts;
+    layouts.push_back(buildGameFrame(scene, options));
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
-    engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
+    layouts.push_back(AddBattleView(scene, gameLayoutTypes()));
     AddBattleCore(scene);
-    engine::LayoutInstance tower = AddTowerView(scene, gameLayoutTypes());
-    engine::LayoutInstance upgrades = AddUpgradeLists(scene, gameLayoutTypes());
+    layouts.push_back(AddTowerView(scene, gameLayoutTypes()));
+    // The screens around the battle and the tower, one line each.
+    layouts.push_back(AddUpgradeLists(scene, gameLayoutTypes()));
+    layouts.push_back(AddPopups(scene, gameLayoutTypes()));
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
-    scene.createObject(names::kLayoutCheck)
-        .addComponent<LayoutHandlerCheck>(std::vector<engine::LayoutInstance>{
-            std::move(frame), std::move(view), std::move(tower), std::move(upgrades)});
+    scene.createObject(names::kLayoutCheck).addComponent<LayoutHandlerCheck>(std::move(layouts));
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

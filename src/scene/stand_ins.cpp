@@ -1,5 +1,6 @@
 #include "scene/stand_ins.hpp"
 
+#include "data/screen_text.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/camera.hpp"
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kTabSprites[] = {"GUI_button_sell",      "GUI_button_weapon", "GUI_button_gold",
                                        "GUI_button_goldtower", "GUI_button_potion", "GUI_button_stone"};
 constexpr int kTowerTab = 3;
+// The notice that the device has no network.
+constexpr int kTextNoNetwork = 79;
 } // namespace
 
 void StandInTabMainUI::OnStart() {
@@ -97,6 +100,18 @@ void StandInGalleryController::CloseHoardspire() {
 
 bool StandInGalleryController::CheckWindow() const {
     return m_HoardspirePanel && m_HoardspirePanel->activeSelf();
+}
+
+void SignedOutGameService::answerSignedOut() {
+    auto* popups = scene().Find<PopupControllerFace>(names::kPopup);
+    if (popups == nullptr)
+        return;
+    popups->ClosePopup(false);
+    const auto* connection = scene().Find<ConnectionFace>(names::kConnection);
+    if (connection != nullptr && !connection->IsConnected())
+        popups->ShowPopup(GENERIC_NOTICE, 0, ScreenText(kTextNoNetwork, names::kGooglePlay));
+    else
+        popups->ShowPopup(LOGIN_REQUIRED, 0, {});
 }
 
 engine::Camera* StandInTabMainUI::GetMainCamera() {

@@ -80,6 +80,13 @@ public:
     void IncreaseAchievement(const std::string&, int) override {}
     void ReportRanking(const std::string&, std::int64_t) override {}
     void ShowRanking(const std::string&) override {}
+    // The cloud answers a signed-out player at once: the waiting popup gives way to the
+    // sign-in question, or to the no-network notice while offline.
+    void SaveGame() override { answerSignedOut(); }
+    void LoadGame() override { answerSignedOut(); }
+
+private:
+    void answerSignedOut();
 };
 
 // Without cut scenes the opening is over as soon as it is asked for, so the battle never
