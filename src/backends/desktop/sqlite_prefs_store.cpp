@@ -354,10 +354,20 @@ void SqlitePrefsStore::createFresh() {
     const int walRc = useWal();
     if (isBusy(walRc))
         throw inUse();
+    // The file was not there a moment ago: a read error while it is switched to its journal
+    // is the other copy writing its first pages under us, not damage.
+    if ((walRc & 0xff) == SQLITE_IOERR && createdByAnother())
+        throw inUse();
     if (walRc != SQLITE_OK)
         throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
     createSchema();
     m_createdFresh = true;
+}
+
+bool SqlitePrefsStore::createdByAnother() const {
+    std::error_code ec;
+    const auto size = fs::file_size(m_path, ec);
+    return !ec && size > 0;
 }
 
 void SqlitePrefsStore::moveAside(const std::string& reason, bool log) {

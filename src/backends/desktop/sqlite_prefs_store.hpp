@@ -188,6 +188,8 @@ private:
     int queryInt(const char* sql, std::int64_t& out);
     void createSchema();
     void createFresh();
+    // The file this session is creating has content it did not write.
+    bool createdByAnother() const;
     bool loadRows(std::string& reason);
     void moveAside(const std::string& reason, bool log = true);
     void moveStrayCompanions();
