@@ -82,6 +82,12 @@ inline constexpr const char* kMenuLayer = "MenuLayer";
 inline constexpr const char* kGalleryLayer = "GalleryLayer";
 inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
 inline constexpr const char* kPopupLayer = "PopupLayer";
+// The tab bar (TabMainUI): the template of one property icon, and the menu's sign-in line,
+// which the menu's layout builds and the tab bar hands to the screens that switch it.
+inline constexpr const char* kPropertyIconTemplate = "PropertyIcon";
+inline constexpr const char* kUserIDLabel = "lblUserID";
+inline constexpr const char* kLoginMenu = "btnMenuLogin";
+inline constexpr const char* kLogoutMenu = "btnMenuLogout";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.
