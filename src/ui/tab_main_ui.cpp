@@ -42,19 +42,31 @@ std::string TabMainUI::PropertyIconSprite(int iIndex, std::uint64_t lValue) {
 
 void TabMainUI::OnCreate() {
     RegisterConsole(scene().console());
-    // Other screens lay these out; they are all in the scene once it is built.
+    FindScreensObjects();
+}
+
+void TabMainUI::FindScreensObjects() {
+    // Other screens lay these out, so they are in the scene once it is built; a screen that
+    // makes its objects at its own creation is found again at set-up.
     engine::Scene& s = scene();
-    for (int tab = 0; tab < TAB_COUNT; ++tab)
-        if (const char* list = kTabListNames[static_cast<std::size_t>(tab)])
-            m_TabLists[static_cast<std::size_t>(tab)] = s.Find<TabListFace>(list);
-    m_MenuPanel = s.findObject(names::kMenuPanel);
-    m_UserID = s.Find<engine::Label>(names::kUserIDLabel);
-    m_LoginMenu = s.findObject(names::kLoginMenu);
-    m_LogoutMenu = s.findObject(names::kLogoutMenu);
+    for (int tab = 0; tab < TAB_COUNT; ++tab) {
+        TabListFace*& list = m_TabLists[static_cast<std::size_t>(tab)];
+        if (const char* name = kTabListNames[static_cast<std::size_t>(tab)]; name && !list)
+            list = s.Find<TabListFace>(name);
+    }
+    if (!m_MenuPanel)
+        m_MenuPanel = s.findObject(names::kMenuPanel);
+    if (!m_UserID)
+        m_UserID = s.Find<engine::Label>(names::kUserIDLabel);
+    if (!m_LoginMenu)
+        m_LoginMenu = s.findObject(names::kLoginMenu);
+    if (!m_LogoutMenu)
+        m_LogoutMenu = s.findObject(names::kLogoutMenu);
 }
 
 void TabMainUI::OnStart() {
     engine::Scene& s = scene();
+    FindScreensObjects();
     m_BalanceController = &s.require<BalanceController>(names::kBalance);
     m_CutSceneController = &s.require<CutSceneControllerFace>(names::kCutScene);
     m_SoundController = &s.require<SoundControllerFace>(names::kSound);

@@ -106,6 +106,7 @@ public:
     int m_iSelectedTab = 1;
 
 private:
+    void FindScreensObjects();
     void SelectTab(int iTab);
     void SetView(VIEW_MODES eMode);
     void SetPropertyIconSprite(int iIndex, const std::string& sprite);
