@@ -7,6 +7,7 @@
 #include "faces/faces.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class TweenAlpha;
 
 class BalanceController;
 
+// The tab bar and the two views around it; the one controller behind TabMainUIFace.
 class TabMainUI : public engine::Component, public TabMainUIFace {
 public:
     // Where the money strip sits (local to its anchor) in each view.

@@ -30,6 +30,7 @@ public:
     void ScrollToActiveCell() override { ++scrolls; }
 };
 
+// "RankingController": the rank table open or not.
 class FakeRanking : public engine::Component, public RankingControllerFace {
 public:
     engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
@@ -39,6 +40,7 @@ public:
     bool open = false;
 };
 
+// "GalleryController": one flag for all of its windows.
 class FakeGallery : public engine::Component, public GalleryControllerFace {
 public:
     engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
