@@ -5,12 +5,15 @@
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/widgets.hpp"
 #include "faces/scene_names.hpp"
+#include "faces/tab_main_ui_face.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
 #include "scene/scenes.hpp"
 #include "tower/hoardspire_controller.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -79,6 +82,26 @@ void BM_GameSceneFrameAtRest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneFrameAtRest);
+
+// A tab switch each frame, round the six tabs: the sprites swapped, the holders shown and
+// hidden, the views and cameras switched whenever the tower's tab comes or goes.
+void BM_GameSceneFrameWithTabSwitch(benchmark::State& state) {
+    GameSceneBench bench;
+    if (!bench.ready(state))
+        return;
+    hs::engine::Scene& scene = bench.scene();
+    std::array<hs::engine::Button*, hs::TabMainUIFace::TAB_COUNT> tabs{};
+    for (int i = 0; i < hs::TabMainUIFace::TAB_COUNT; ++i)
+        tabs[static_cast<std::size_t>(i)] = &scene.require<hs::engine::Button>(hs::names::tabButtonName(i));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        tabs[next]->click();
+        next = (next + 1) % tabs.size();
+        bench.frame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GameSceneFrameWithTabSwitch);
 
 // The tower view with every piece of a full pool in flight: two splashes of fifty. Pieces
 // land and fly to the purse within seconds, so a new pair of splashes (not timed) replaces

@@ -94,6 +94,12 @@ inline constexpr const char* kTransportBuyButton = "btnTransportBuy";
 // The popups: the object that carries the handler of every popup button (its console
 // operations are "ListPopupWindow.OnClickOk" and so on).
 inline constexpr const char* kListPopupWindow = "ListPopupWindow";
+// The tab bar (TabMainUI): the template of one property icon, and the menu's sign-in line,
+// which the menu's layout builds and the tab bar hands to the screens that switch it.
+inline constexpr const char* kPropertyIconTemplate = "PropertyIcon";
+inline constexpr const char* kUserIDLabel = "lblUserID";
+inline constexpr const char* kLoginMenu = "btnMenuLogin";
+inline constexpr const char* kLogoutMenu = "btnMenuLogout";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

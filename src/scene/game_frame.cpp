@@ -6,11 +6,13 @@
 #include "faces/scene_names.hpp"
 #include "scene/layout_types.hpp"
 #include "scene/start_up.hpp"
+#include "ui/frame_layout_types.hpp"
 
 namespace hs {
 
 engine::LayoutInstance buildGameFrame(engine::Scene& scene, const GameOptions& options) {
     (void)options;
+    AddFrameTemplates(scene);
     engine::LayoutInstance frame = engine::loadLayout(scene, kGameFrameLayout, gameLayoutTypes());
 
     frame.component<engine::Label>(names::kVersion).text =

@@ -3,6 +3,7 @@
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
 #include "tower/tower_layout_types.hpp"
+#include "ui/frame_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
 
@@ -16,6 +17,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterTowerLayoutTypes(r);
         RegisterUpgradeLayoutTypes(r);
         RegisterPopupLayoutTypes(r);
+        RegisterFrameLayoutTypes(r);
         return r;
     }();
     return types;

@@ -5,7 +5,6 @@
 #include "economy/balance_controller.hpp"
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
 #include "platform/log.hpp"
 
 namespace hs {
@@ -26,62 +25,16 @@ void StandInCutSceneController::ShowOpening() {
 }
 
 namespace {
-// The tab buttons' pictures, left to right; "_on" is added for the selected one.
-constexpr const char* kTabSprites[] = {"GUI_button_sell",      "GUI_button_weapon", "GUI_button_gold",
-                                       "GUI_button_goldtower", "GUI_button_potion", "GUI_button_stone"};
-constexpr int kTowerTab = 3;
 // The notice that the device has no network.
 constexpr int kTextNoNetwork = 79;
 } // namespace
 
-void StandInTabMainUI::OnStart() {
-    for (int tab = 0; tab < 6; ++tab)
-        if (auto* button = scene().Find<engine::Button>(names::tabButtonName(tab)))
-            button->onClick.push_back([this, tab] { selectTab(tab); });
-}
-
-void StandInTabMainUI::OnClickTab1() {
-    selectTab(1);
-}
-
-void StandInTabMainUI::selectTab(int iTab) {
-    for (int tab = 0; tab < 6; ++tab) {
-        engine::SceneObject* o = scene().findObject(names::tabButtonName(tab));
-        if (!o)
-            continue;
-        const std::string sprite = std::string(kTabSprites[tab]) + (tab == iTab ? "_on" : "");
-        if (auto* button = o->getComponent<engine::Button>())
-            button->setNormalSprite(sprite);
-    }
-    iTab == kTowerTab ? SetTowerView() : SetMainView();
-}
-
 void StandInTabMainUI::SetMainView() {
-    switchView(VIEW_MAIN);
+    scene().require<BalanceController>(names::kBalance).m_eViewMode = VIEW_MAIN;
 }
 
 void StandInTabMainUI::SetTowerView() {
-    switchView(VIEW_TOWER);
-}
-
-void StandInTabMainUI::switchView(VIEW_MODES eMode) {
-    engine::Scene& s = scene();
-    s.require<BalanceController>(names::kBalance).m_eViewMode = eMode;
-    const bool tower = eMode == VIEW_TOWER;
-    // A scene without the frame (a test rig) has only the mode to switch.
-    if (auto* main = s.findObject(names::kMainUI))
-        main->setActive(!tower);
-    if (auto* towerUi = s.findObject(names::kTowerUI))
-        towerUi->setActive(tower);
-    if (auto* camera = s.Find<engine::Camera>(names::kMainCamera))
-        camera->setEnabled(!tower);
-    if (auto* camera = s.Find<engine::Camera>(names::kTowerCamera))
-        camera->setEnabled(tower);
-    if (auto* money = s.findObject(names::kMoneyInfo))
-        money->setLocalPosition({0.0f, tower ? -600.0f : 2.0f, 0.0f});
-    if (!tower)
-        if (auto* sound = s.Find<SoundControllerFace>(names::kSound))
-            sound->StopSound(MONEYFALL);
+    scene().require<BalanceController>(names::kBalance).m_eViewMode = VIEW_TOWER;
 }
 
 void StandInGalleryController::OnStart() {

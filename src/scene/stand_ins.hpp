@@ -108,16 +108,14 @@ public:
     int m_iOpenings = 0;
 };
 
-// Without a tab bar the battle view is the main view, there are no lists to refresh and the
-// chests use "MainCamera". Until the real tab bar lands, tab 3 shows the tower view and the
-// other tabs the main view, on the frame's buttons when the scene has them.
+// Without a tab bar (a test rig) the battle view is the main view, there are no lists to
+// refresh and the chests use "MainCamera"; the views switch only the economy's mode.
 class StandInTabMainUI : public StandIn, public TabMainUIFace {
 public:
-    void OnStart() override;
     void SetMainView() override;
     void SetTowerView() override;
     TabListFace* GetTabList(int) override { return nullptr; }
-    void OnClickTab1() override;
+    void OnClickTab1() override { SetMainView(); }
     void RefreshPropertyIcon() override {}
     void UpdatePropertyIcon(int) override {}
     void ResetPropertyIcons() override {}
@@ -125,10 +123,6 @@ public:
     void RefreshCurrentTab() override {}
     void HideMenuPanel() override {}
     engine::Camera* GetMainCamera() override;
-
-private:
-    void selectTab(int iTab);
-    void switchView(VIEW_MODES eMode);
 };
 
 // Plays nothing: the game has no sound controller yet.

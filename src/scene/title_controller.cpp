@@ -25,9 +25,9 @@ int chooseTitleLanguage(int stored, engine::SystemLanguage system) {
 
 void TitleController::OnStart() {
     const engine::Services& s = scene().services();
-    const engine::RuntimePlatform platform =
-        s.device ? s.device->platform() : engine::RuntimePlatform::Desktop;
-    m_fTitleTimer = platform == engine::RuntimePlatform::IPhone ? 5.0f : 0.5f;
+    // The desktop shows the title as briefly as the phone does, and a touch does not cut it
+    // short there either.
+    m_fTitleTimer = TITLE_TIME;
 
     if (m_Notice)
         m_Notice->text = titleNoticeText(s);
@@ -52,12 +52,6 @@ void TitleController::OnStart() {
 void TitleController::OnUpdate(float dt) {
     if (m_bLoading)
         return;
-    const engine::Services& s = scene().services();
-    if (s.device && s.device->platform() == engine::RuntimePlatform::IPhone) {
-        for (const engine::Touch& t : scene().input().touches)
-            if (t.phase == engine::TouchPhase::Began)
-                m_fTitleTimer = -1.0f;
-    }
     m_fTitleTimer -= dt;
     if (m_fTitleTimer < 0.0f) {
         m_bLoading = true;

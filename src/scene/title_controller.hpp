@@ -16,6 +16,9 @@ public:
     static constexpr std::array<const char*, 4> kLocalizationNames{"Korean", "English", "Japanese",
                                                                    "TChinese"};
 
+    // Seconds the title is shown.
+    static constexpr float TITLE_TIME = 0.5f;
+
     void OnStart() override;
     void OnUpdate(float dt) override;
 

@@ -28,6 +28,7 @@ TEST(TitleLanguageTest, StoredChoiceWinsOtherwiseTheDevice) {
         {-1, SystemLanguage::Korean, 0},
         {-1, SystemLanguage::Other, 1},
         {7, SystemLanguage::Japanese, 2}, // not a language: treated as never chosen
+        {-5, SystemLanguage::Korean, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseTitleLanguage(c.stored, c.system), c.expected) << c.stored;
