@@ -74,6 +74,7 @@ std::vector<TapArea*> shownTapAreas(Scene& scene) {
 
 void PointerRouter::pointerDown(Scene& scene, platform::Vec2 uiPoint) {
     cancel();
+    scene.input().pointerDown = true;
     UiHit hit = hitTest(scene, uiPoint);
     if (hit.button) {
         m_pressed = hit.button;

@@ -82,6 +82,11 @@ inline constexpr const char* kMenuLayer = "MenuLayer";
 inline constexpr const char* kGalleryLayer = "GalleryLayer";
 inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
 inline constexpr const char* kPopupLayer = "PopupLayer";
+// The menu: its sign-in line (the player's id or "not signed in") and the sign-in and
+// sign-out entries, of which one is shown.
+inline constexpr const char* kUserIDLabel = "lblUserID";
+inline constexpr const char* kLoginMenu = "btnMenuLogin";
+inline constexpr const char* kLogoutMenu = "btnMenuLogout";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.
