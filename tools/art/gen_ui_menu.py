@@ -301,8 +301,6 @@ def toggle(number, what, draw):
             s.path("M-30,30 L30,-30", fill=None, stroke=OUTLINE, sw=12)
             s.path("M-30,30 L30,-30", fill=None, stroke="#E06B5E", sw=6)
         s.close()
-        # The switch lamp at the right edge.
-        s.circle(w - 34, 56, 11, fill=GOLD_HI if on else "#3A3D4C", stroke=OUTLINE, sw=3.5)
         save(s, name)
 
 
