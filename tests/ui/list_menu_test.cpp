@@ -279,6 +279,17 @@ TEST_F(MenuTest, TogglesFollowTheirFlags) {
     EXPECT_FALSE(hud->balloonShown);
 }
 
+// A language picked while the menu is open (its language entry keeps it open) shows on the
+// toggles at the next frame.
+TEST_F(MenuTest, TogglesFollowTheLanguage) {
+    (*GlobalText::Instance().m_TextLocale)[KOREAN].m_Texts = {{22, "배경음 켬"}, {21, "배경음 끔"}};
+    open();
+    EXPECT_EQ(label("btnMenuBGM"), "Music On");
+    ScriptTool::m_iLanguage = KOREAN;
+    frame();
+    EXPECT_EQ(label("btnMenuBGM"), "배경음 켬");
+}
+
 TEST_F(MenuTest, OutsideAddressesOpenThroughTheDevice) {
     open();
     click("btnMenuFacebook");
@@ -318,6 +329,29 @@ TEST(MenuAddresses, AnEntryWithoutAUsableAddressIsDisabled) {
         rig.open();
         rig.click(c.disabled);
         EXPECT_TRUE(rig.services.device.openedUrls.empty());
+    }
+}
+
+// Each handler belongs to one button (whose tween and sprite it uses): a second button that
+// names it stops the scene's set-up, naming both.
+TEST(MenuLayout, TwoButtonsWithOneHandlerAreRefused) {
+    engine::HeadlessServices services;
+    engine::Scene scene(services.services(), 1, "twice");
+    constexpr const char* kTwice = R"(<layout version="1"><under object="UIRoot">
+      <object name="btnA"><Button onClick="ListMenu.OnClickMenuClose"/><ListMenu/></object>
+      <object name="btnB"><Button onClick="ListMenu.OnClickMenuClose"/><ListMenu/></object>
+    </under></layout>)";
+    engine::buildLayout(scene, engine::parseLayout(kTwice, "twice.xml", gameLayoutTypes()),
+                        gameLayoutTypes());
+    try {
+        scene.runSetUp();
+        ADD_FAILURE() << "set up";
+    } catch (const engine::SceneError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("\"btnB\" calls ListMenu.OnClickMenuClose, which another menu button "
+                                       "calls already"),
+            std::string::npos)
+            << e.what();
     }
 }
 
