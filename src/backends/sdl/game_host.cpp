@@ -1,5 +1,6 @@
 #include "backends/sdl/game_host.hpp"
 
+#include "backends/sdl/dimmer.hpp"
 #include "backends/sdl/input_mapper.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/renderer_choice.hpp"
@@ -20,17 +21,6 @@
 namespace hs::sdl {
 
 namespace {
-
-// A brightness below 1 is drawn as black over the whole window; the system's own (below 0)
-// and full brightness draw nothing.
-void dimWindow(SDL_Renderer* renderer, float brightness) {
-    if (brightness < 0.0f || brightness >= 1.0f)
-        return;
-    const auto alpha = static_cast<Uint8>(std::lround((1.0f - brightness) * 255.0f));
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
-    SDL_RenderFillRect(renderer, nullptr);
-}
 
 // Longest frame the game is told about: after a stall (a dragged window, a breakpoint) the
 // game catches up over a few frames instead of jumping.
@@ -212,7 +202,7 @@ int GameHost::runWindow(const WindowOptions& options) {
             if (const engine::Scene* scene = m_manager.currentScene())
                 drawer.render(*scene, box);
             if (m_brightness)
-                dimWindow(renderer.get(), m_brightness());
+                drawBrightness(renderer.get(), m_brightness());
             if (!options.screenshot.empty() && elapsed >= options.after) {
                 if (!savePicture(renderer.get(), options.screenshot))
                     exitCode = 1;
