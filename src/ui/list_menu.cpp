@@ -235,13 +235,9 @@ void ListMenu::SetToggles() {
         showToggle(toggleFlag());
 }
 
-engine::SceneObject* ListMenu::menuPanel() {
-    return m_MenuPanel;
-}
-
 void ListMenu::hideMenu() {
-    if (engine::SceneObject* panel = menuPanel())
-        panel->setActive(false);
+    if (m_MenuPanel)
+        m_MenuPanel->setActive(false);
 }
 
 void ListMenu::tween() {
@@ -271,8 +267,8 @@ void ListMenu::OnClickMenu() {
         m_LoginMenu->setActive(!signedIn);
     if (m_LogoutMenu)
         m_LogoutMenu->setActive(signedIn);
-    if (engine::SceneObject* panel = menuPanel())
-        panel->setActive(true);
+    if (m_MenuPanel)
+        m_MenuPanel->setActive(true);
     m_GoogleIGAWorks->AddFirstTimeActivityLog("open_menu");
 }
 

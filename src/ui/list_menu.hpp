@@ -96,7 +96,6 @@ public:
 private:
     void registerOperations();
     void findMenuObjects();
-    engine::SceneObject* menuPanel();
     void hideMenu();
     void tween();
     void click();
