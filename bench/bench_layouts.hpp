@@ -8,6 +8,7 @@
 #include "scene/game_frame.hpp"
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
+#include "ui/upgrade_setup.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -24,7 +25,8 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout, kMenuLayout}) {
+    for (const char* name :
+         {kGameFrameLayout, kBattleHudLayout, kTowerLayout, kUpgradeListsLayout, kMenuLayout}) {
         auto text = files.load(name);
         if (!text) {
             std::cerr << files.describe(name) << " is missing\n";

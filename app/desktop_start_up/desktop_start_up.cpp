@@ -2,6 +2,7 @@
 
 #include "backends/desktop/data_dir.hpp"
 #include "data/script_tool.hpp"
+#include "economy/game_save_data.hpp"
 #include "scene/scenes.hpp"
 #include "scene/start_up.hpp"
 
@@ -32,7 +33,9 @@ DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& 
         // that the right keys could no longer read.
         const GameKeys keys = readGameKeys(m_settings);
         m_dataDir = prepareDataDir(given(options.dataDir));
-        m_prefs = std::make_unique<SqlitePrefsStore>(storeFilePath(m_dataDir));
+        SqlitePrefsStoreOptions storeOptions;
+        storeOptions.essentialKey = hs::GameSaveData::kEssentialKey;
+        m_prefs = std::make_unique<SqlitePrefsStore>(storeFilePath(m_dataDir), std::move(storeOptions));
         m_prefs->SetKeys(keys.storeKeys);
         ScriptTool::SetScriptKey(keys.scriptKey);
     } catch (const StartUpError&) {

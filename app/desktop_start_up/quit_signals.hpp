@@ -7,9 +7,14 @@ namespace hs::desktop {
 
 // Installs the handlers (once is enough; again does no harm). They do not restart an
 // interrupted read, so a console blocked reading its script sees the end of it at once.
+// Call it from the main thread: the signals are delivered there, whichever thread they hit.
 void installQuitSignals();
 
 // True once SIGINT or SIGTERM has arrived.
 bool quitSignalled();
+
+// Waits up to `ms` milliseconds for standard input to be readable (or at its end); false when
+// it is not, or when a signal cut the wait short.
+bool inputReady(int ms);
 
 } // namespace hs::desktop

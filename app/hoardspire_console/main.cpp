@@ -43,6 +43,10 @@ struct ConsolePieces {
 int main(int argc, char** argv) {
     // Before anything is opened: a signal from here on ends the run with a save.
     hs::desktop::installQuitSignals();
+    // The console reads standard input through the C++ stream alone, so what it has
+    // buffered shows in in_avail() and the wait for input (inputReady) sees only what is
+    // not read yet.
+    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv, argv + argc);
     ConsolePieces pieces;
     hs::ConsoleAppHooks hooks;
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     // "screenshot FILE" draws the scene with the software renderer; no display is needed.
     hooks.screenshot = hs::sdl::offscreenScreenshotProvider();
     hooks.stopRequested = [] { return hs::desktop::quitSignalled(); };
+    hooks.inputReady = [](int ms) { return hs::desktop::inputReady(ms); };
     const int code = hs::runConsoleApp(args, std::cin, std::cout, std::cerr, hooks);
     if (pieces.start && !pieces.start->prefs().tryFlush())
         std::cerr << "hoardspire-console: the last save could not be written to "

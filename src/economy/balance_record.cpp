@@ -30,6 +30,14 @@ void BalanceController::OnCreate() {
 
 void BalanceController::OnStart() {
     Start();
+    // A save the store could not trust was set aside and replaced; the player hears of it
+    // once, in the words the store chose (the log has the details).
+    if (m_pStore) {
+        const std::string notice = m_pStore->TakeRestoreNotice();
+        if (!notice.empty())
+            if (auto* popups = scene().Find<PopupControllerFace>(names::kPopup))
+                popups->ShowPopup(GENERIC_NOTICE, 0, notice);
+    }
 }
 
 void BalanceController::OnUpdate(float dt) {

@@ -21,6 +21,10 @@ inline constexpr int SAVE_PETS = 5;
 
 class GameSaveData {
 public:
+    // The stored entry without which a save is no game at all: the weapon level. A store
+    // that has other entries but not this one is damaged as a whole.
+    static constexpr const char* kEssentialKey = "Level";
+
     // Fields in declaration order; the stored keys follow this order too.
     std::uint64_t m_lChests = 0;
     std::uint64_t m_lMoney = 0;

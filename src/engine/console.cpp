@@ -597,4 +597,12 @@ int Console::runHelp(const Words& w, int) {
     return kOk;
 }
 
+std::vector<std::string> splitConsoleLine(std::string_view line) {
+    try {
+        return splitWords(line);
+    } catch (const CommandError& e) {
+        throw std::invalid_argument(e.what());
+    }
+}
+
 } // namespace hs::engine

@@ -104,4 +104,9 @@ private:
     int m_notices = 0;
 };
 
+// The words of one console line as the console reads them (blanks separate words, "double
+// quotes" keep blanks, '#' outside quotes starts a comment). Throws std::invalid_argument
+// saying what is wrong with the line (an unterminated quote).
+std::vector<std::string> splitConsoleLine(std::string_view line);
+
 } // namespace hs::engine

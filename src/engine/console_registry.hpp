@@ -171,6 +171,10 @@ public:
             m_registry->getter(join(name), std::move(get));
             return *this;
         }
+        template <class G> Scope& elements(std::string_view name, std::size_t size, G get) {
+            m_registry->elements(join(name), size, std::move(get));
+            return *this;
+        }
         template <class F> Scope& operation(std::string_view name, F fn) {
             m_registry->operation(join(name), std::move(fn));
             return *this;
@@ -225,6 +229,16 @@ public:
         using T = std::decay_t<std::invoke_result_t<G>>;
         Field f;
         f.get = [get](std::size_t) { return ConsoleType<T>::value(get()); };
+        add(std::move(path), std::move(f));
+    }
+    // A read-only array whose elements are computed when read (the rows of a list): get
+    // NAME[i] for i below size.
+    template <class G> void elements(std::string path, std::size_t size, G get) {
+        using T = std::decay_t<std::invoke_result_t<G, std::size_t>>;
+        Field f;
+        f.size = size;
+        f.isArray = true;
+        f.get = [get](std::size_t i) { return ConsoleType<T>::value(get(i)); };
         add(std::move(path), std::move(f));
     }
     // An operation; its arguments are parsed from text by their declared types and its

@@ -3,6 +3,7 @@
 #include "engine/recycling_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hs::engine {
 
@@ -23,16 +24,18 @@ void walk(SceneObject& o, platform::Vec2 p, UiHit& hit, bool clippedOut) {
             if (panel->clipChildren && !inside)
                 clipHere = true;
             if (panel->blocksInput && inside && !clippedOut)
-                hit = {nullptr, nullptr, w};
-        } else if (dynamic_cast<RecyclingList*>(w)) {
+                hit = {nullptr, nullptr, w, nullptr};
+        } else if (auto* list = dynamic_cast<RecyclingList*>(w)) {
             if (!inside)
                 clipHere = true;
+            else if (!clippedOut)
+                hit.list = list;
         } else if (auto* b = dynamic_cast<Button*>(w)) {
             if (inside && !clippedOut)
-                hit = {b->interactable ? b : nullptr, nullptr, w};
+                hit = {b->interactable ? b : nullptr, nullptr, w, hit.list};
         } else if (auto* t = dynamic_cast<TapArea*>(w)) {
             if (inside && !clippedOut)
-                hit = {nullptr, t, w};
+                hit = {nullptr, t, w, hit.list};
         }
     }
     std::vector<SceneObject*> kids = o.children();
@@ -72,10 +75,25 @@ std::vector<TapArea*> shownTapAreas(Scene& scene) {
     return out;
 }
 
+namespace {
+// The component is still one of the scene's (it may have been destroyed since it was hit).
+bool alive(Scene& scene, const Component* c) {
+    for (Component* live : scene.componentsOf(UpdatePass::None))
+        if (live == c)
+            return true;
+    return false;
+}
+} // namespace
+
 void PointerRouter::pointerDown(Scene& scene, platform::Vec2 uiPoint) {
     cancel();
     scene.input().pointerDown = true;
     UiHit hit = hitTest(scene, uiPoint);
+    if (hit.list) {
+        m_list = hit.list;
+        m_listScene = &scene;
+        m_downY = m_lastY = uiPoint.y;
+    }
     if (hit.button) {
         m_pressed = hit.button;
         m_scene = &scene;
@@ -85,7 +103,32 @@ void PointerRouter::pointerDown(Scene& scene, platform::Vec2 uiPoint) {
     }
 }
 
+void PointerRouter::pointerMove(Scene& scene, platform::Vec2 uiPoint) {
+    if (!m_list || m_listScene != &scene)
+        return;
+    if (!m_dragging && std::abs(uiPoint.y - m_downY) < kDragStart)
+        return;
+    if (!alive(scene, m_list)) {
+        cancel();
+        return;
+    }
+    if (!m_dragging) {
+        m_dragging = true;
+        // A drag is not a tap on the row it started on.
+        if (m_pressed && m_scene == &scene && alive(scene, m_pressed))
+            m_pressed->release();
+        m_pressed = nullptr;
+        m_scene = nullptr;
+    }
+    // The rows follow the finger: up (y grows) scrolls towards the later rows.
+    m_list->scrollBy(uiPoint.y - m_lastY);
+    m_lastY = uiPoint.y;
+}
+
 void PointerRouter::pointerUp(Scene& scene, platform::Vec2 uiPoint) {
+    m_list = nullptr;
+    m_listScene = nullptr;
+    m_dragging = false;
     if (!m_pressed || m_scene != &scene) {
         cancel();
         return;
@@ -94,11 +137,7 @@ void PointerRouter::pointerUp(Scene& scene, platform::Vec2 uiPoint) {
     m_pressed = nullptr;
     m_scene = nullptr;
     // The pressed button may have been destroyed meanwhile; only a live one is released.
-    bool alive = false;
-    for (Component* c : scene.componentsOf(UpdatePass::None))
-        if (c == b)
-            alive = true;
-    if (!alive)
+    if (!alive(scene, b))
         return;
     b->release();
     if (b->usable() && hitTest(scene, uiPoint).button == b)
@@ -109,6 +148,9 @@ void PointerRouter::cancel() {
     // The scene may be gone; a pending press is simply forgotten.
     m_pressed = nullptr;
     m_scene = nullptr;
+    m_list = nullptr;
+    m_listScene = nullptr;
+    m_dragging = false;
 }
 
 } // namespace hs::engine

@@ -82,6 +82,15 @@ inline constexpr const char* kMenuLayer = "MenuLayer";
 inline constexpr const char* kGalleryLayer = "GalleryLayer";
 inline constexpr const char* kCutSceneLayer = "CutSceneLayer";
 inline constexpr const char* kPopupLayer = "PopupLayer";
+// The weapon and transport tabs: the row templates and the rows' buy buttons. Every weapon
+// row's button is "btnWeaponBuy" (only the row to buy can be enabled); a cart row's button is
+// "btnTransportBuy" and its row number ("btnTransportBuy3") while the row is in view.
+inline constexpr const char* kWeaponCellTemplate = "TabWeaponCell";
+inline constexpr const char* kTransportCellTemplate = "TabTransportCell";
+inline constexpr const char* kStorageCellTemplate = "StorageCell";
+inline constexpr const char* kWeaponBuyButton = "btnWeaponBuy";
+inline constexpr const char* kStorageBuyButton = "btnStorageBuy";
+inline constexpr const char* kTransportBuyButton = "btnTransportBuy";
 // The menu: its sign-in line (the player's id or "not signed in") and the sign-in and
 // sign-out entries, of which one is shown.
 inline constexpr const char* kUserIDLabel = "lblUserID";

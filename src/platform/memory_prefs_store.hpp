@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,8 +61,12 @@ public:
     }
 
     void Flush() override { ++m_flushes; }
+    std::string TakeRestoreNotice() override { return std::exchange(restoreNotice, {}); }
 
     // ---- test helpers ----
+
+    // What the store says it did to a damaged save, as a desktop store would after a restore.
+    std::string restoreNotice;
 
     // Makes the entry's tag fail to verify, as an edit outside the game would.
     void MarkUntrusted(std::string_view key) {

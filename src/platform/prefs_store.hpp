@@ -34,6 +34,10 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
 
     virtual void Flush() = 0;
+
+    // What the store had to do to give back a game it can trust (a damaged save set aside,
+    // an earlier copy restored), said once for the player; empty when nothing happened.
+    virtual std::string TakeRestoreNotice() { return {}; }
 };
 
 } // namespace hs::platform

@@ -25,15 +25,23 @@ namespace {
 // takes what the source has at hand, so a script typed at a terminal runs line by line.
 class ScriptReader : public std::streambuf {
 public:
-    ScriptReader(std::streambuf& source, std::ostream& shown, std::function<bool()> stop)
-        : m_source(source), m_shown(shown), m_stop(std::move(stop)) {}
+    ScriptReader(std::streambuf& source, std::ostream& shown, std::function<bool()> stop,
+                 std::function<bool(int)> ready)
+        : m_source(source), m_shown(shown), m_stop(std::move(stop)), m_ready(std::move(ready)) {}
 
 protected:
     int_type underflow() override {
         if (stopped())
             return traits_type::eof();
-        if (m_source.in_avail() <= 0)
+        if (m_source.in_avail() <= 0) {
             m_shown.flush();
+            // A stop between the check above and a blocking read would go unseen until the
+            // next line came: wait in short steps instead.
+            if (m_ready && m_stop)
+                while (!m_ready(kWaitStepMs))
+                    if (stopped())
+                        return traits_type::eof();
+        }
         const int_type first = m_source.sbumpc();
         if (traits_type::eq_int_type(first, traits_type::eof()) || stopped())
             return traits_type::eof();
@@ -48,10 +56,12 @@ protected:
 
 private:
     bool stopped() const { return m_stop && m_stop(); }
+    static constexpr int kWaitStepMs = 50;
 
     std::streambuf& m_source;
     std::ostream& m_shown;
     std::function<bool()> m_stop;
+    std::function<bool(int)> m_ready;
     char m_buffer[4096];
 };
 
@@ -202,7 +212,8 @@ int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::o
         engine::Console console(manager, out, err);
         console.setScreenshotProvider(hooks.screenshot);
         console.setWaitHandler([&](double seconds) { putAway(manager, clock, seconds); });
-        ScriptReader reader(*script->rdbuf(), out, hooks.stopRequested);
+        ScriptReader reader(*script->rdbuf(), out, hooks.stopRequested,
+                            script == &in ? hooks.inputReady : std::function<bool(int)>());
         std::istream lines(&reader);
         const int code = console.run(lines);
         const bool stopped = hooks.stopRequested && hooks.stopRequested();

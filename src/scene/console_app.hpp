@@ -37,6 +37,10 @@ struct ConsoleAppHooks {
     // True when the run is asked to end early (a terminating signal): the script is read no
     // further and the run ends as at the script's end. May be empty.
     std::function<bool()> stopRequested;
+    // Waits up to the given milliseconds for the standard input to have something to read
+    // (true) or not (false), so a stop that comes while the console waits for its next
+    // command is seen without a read that would block through it. May be empty.
+    std::function<bool(int)> inputReady;
 };
 
 // Runs the console: parses the options, makes the services, loads the game scene headless

@@ -4,6 +4,7 @@
 #include "engine/layout_registry.hpp"
 #include "tower/tower_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
+#include "ui/upgrade_layout_types.hpp"
 
 namespace hs {
 
@@ -13,6 +14,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         engine::registerEngineLayoutTypes(r);
         RegisterBattleLayoutTypes(r);
         RegisterTowerLayoutTypes(r);
+        RegisterUpgradeLayoutTypes(r);
         RegisterMenuLayoutTypes(r);
         return r;
     }();

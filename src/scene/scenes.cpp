@@ -19,6 +19,7 @@
 #include "services/device_services.hpp"
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
+#include "ui/upgrade_setup.hpp"
 
 namespace hs {
 
@@ -107,6 +108,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
     AddBattleCore(scene);
     engine::LayoutInstance tower = AddTowerView(scene, gameLayoutTypes());
+    engine::LayoutInstance upgrades = AddUpgradeLists(scene, gameLayoutTypes());
     engine::LayoutInstance menu = AddMenu(scene, gameLayoutTypes());
     AddDeviceServices(scene, options.connection
                                  ? options.connection
@@ -116,7 +118,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck)
         .addComponent<LayoutHandlerCheck>(std::vector<engine::LayoutInstance>{
-            std::move(frame), std::move(view), std::move(tower), std::move(menu)});
+            std::move(frame), std::move(view), std::move(tower), std::move(upgrades), std::move(menu)});
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {

@@ -218,35 +218,42 @@ TEST_F(SqlitePrefsStoreTest, ATamperedRowReadsAsMissingWhileTheOthersLoad) {
     }
 }
 
-TEST_F(SqlitePrefsStoreTest, WrongOrReorderedKeysReadEverythingAsMissingAndChangeNothing) {
+// Keys that changed (a typo, an update that rotated one) make the whole store fail: it is
+// kept aside untouched and a new game starts; the right keys bring the game back.
+TEST_F(SqlitePrefsStoreTest, WrongOrReorderedKeysSetTheStoreAsideAndTheRightKeysBringItBack) {
     {
         auto store = open();
         for (const Case& c : awkwardCases())
             setValue(*store, c);
         store->Flush();
     }
-    const std::string bytes = readBytes(m_file);
     std::vector<std::string> wrong = kKeys;
     wrong[4] = "key fivf";
     std::vector<std::string> reordered = kKeys;
     std::swap(reordered[0], reordered[1]);
     for (const auto& keys : {wrong, reordered}) {
         m_log.lines.clear();
-        auto store = open(keys, 0);
+        auto store = open(keys, 2);
         for (const Case& c : awkwardCases()) {
             EXPECT_FALSE(store->HasKey(c.key));
             EXPECT_EQ(store->GetInt(c.key, -5), -5);
-            EXPECT_EQ(store->GetString(c.key, "d"), "d");
         }
-        EXPECT_THAT(m_log.all(), HasSubstr("13 entries failed their integrity check"));
+        EXPECT_THAT(m_log.all(), HasSubstr("failed its integrity check"));
+        EXPECT_THAT(store->TakeRestoreNotice(), HasSubstr("a new game starts"));
+        EXPECT_TRUE(store->setAsidePath().has_value());
+        // The new game is played and saved under the wrong keys.
+        store->SetInt("Level", 1);
+        store->Flush();
     }
-    // The keys never reach the log, and the right keys still read everything.
+    // The keys never reach the log, and the right keys bring the first game back from where
+    // it was kept.
     for (const std::string& k : kKeys)
         EXPECT_THAT(m_log.all(), Not(HasSubstr(k)));
-    EXPECT_EQ(readBytes(m_file), bytes);
-    auto store = open(kKeys, 0);
+    auto store = open(kKeys, 2);
     for (const Case& c : awkwardCases())
         expectValue(*store, c);
+    ASSERT_TRUE(store->restoredFrom().has_value());
+    EXPECT_THAT(store->restoredFrom()->filename().string(), HasSubstr("hoardspire.db.damaged-"));
 }
 
 TEST_F(SqlitePrefsStoreTest, TheKeysAreNotInTheFile) {

@@ -94,6 +94,48 @@ TEST_F(ListTest, UpdatesOneOrAllVisibleRowsOnlyWhenAsked) {
     EXPECT_TRUE(list->boundViews().empty());
 }
 
+TEST_F(ListTest, ADragScrollsTheListInsteadOfClickingItsRow) {
+    // Every row is a button of its own.
+    int clicks = 0;
+    scene.registerTemplate("button row", [&clicks](SceneObject& root) {
+        root.addComponent<TitleRow>();
+        auto& b = root.addComponent<Button>();
+        b.size = {1000, 150};
+        b.onClick.push_back([&clicks] { ++clicks; });
+    });
+    SceneObject& o = scene.createObject("buttons", &scene.uiRoot());
+    auto& buttons = o.addComponent<RecyclingList>();
+    buttons.rowTemplate = "button row";
+    buttons.rowHeight = 150;
+    buttons.size = {1000, 600};
+    for (auto& i : items)
+        buttons.append(i);
+    list->object().setActive(false);
+
+    struct Case {
+        float moveTo;
+        float offset;
+        int clicks;
+    };
+    // A finger that stays within the drag threshold taps the row; one that goes further
+    // drags the rows with it, either way, and taps nothing.
+    for (const Case c : {Case{45, 0, 1}, Case{240, 200, 0}, Case{-60, 0, 0}}) {
+        buttons.setPosition(0);
+        clicks = 0;
+        PointerRouter router;
+        router.pointerDown(scene, {0, 40});
+        router.pointerMove(scene, {0, c.moveTo});
+        router.pointerUp(scene, {0, c.moveTo});
+        EXPECT_FLOAT_EQ(buttons.scrollOffset(), c.offset) << c.moveTo;
+        EXPECT_EQ(clicks, c.clicks) << c.moveTo;
+    }
+    // Outside the list nothing scrolls.
+    PointerRouter router;
+    router.pointerDown(scene, {0, 500});
+    router.pointerMove(scene, {0, 800});
+    EXPECT_FLOAT_EQ(buttons.scrollOffset(), 0);
+}
+
 TEST(HitTestTest, FindsTheTopMostShownUsableButton) {
     HeadlessServices headless;
     Scene scene(headless.services());

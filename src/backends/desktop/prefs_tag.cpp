@@ -21,7 +21,8 @@ std::uint32_t floatBits(float f) {
     return std::isnan(f) ? kCanonicalNaN : std::bit_cast<std::uint32_t>(f);
 }
 
-PrefsTagger::PrefsTagger(const std::vector<std::string>& keys) {
+PrefsTagger::PrefsTagger(const std::vector<std::string>& keys, std::string identity)
+    : m_identity(std::move(identity)) {
     std::string material;
     for (const std::string& k : keys) {
         std::uint8_t len[4];
@@ -65,15 +66,38 @@ bool PrefsTagger::tag(std::string_view key, const PrefsValue& value, PrefsTag& o
     putLe32(keyLen, static_cast<std::uint32_t>(key.size()));
     putLe32(valueLen, static_cast<std::uint32_t>(bytes.size()));
     std::size_t outLen = 0;
-    return EVP_MAC_init(m_ctx, nullptr, 0, nullptr) == 1 && update("HSPREFS1") &&
-           EVP_MAC_update(m_ctx, keyLen, 4) == 1 && update(key) && EVP_MAC_update(m_ctx, &kind, 1) == 1 &&
-           EVP_MAC_update(m_ctx, valueLen, 4) == 1 && update(bytes) &&
+    bool ok = EVP_MAC_init(m_ctx, nullptr, 0, nullptr) == 1;
+    if (m_identity.empty()) {
+        ok = ok && update("HSPREFS1");
+    } else {
+        std::uint8_t idLen[4];
+        putLe32(idLen, static_cast<std::uint32_t>(m_identity.size()));
+        ok = ok && update("HSPREFS2") && EVP_MAC_update(m_ctx, idLen, 4) == 1 && update(m_identity);
+    }
+    return ok && EVP_MAC_update(m_ctx, keyLen, 4) == 1 && update(key) &&
+           EVP_MAC_update(m_ctx, &kind, 1) == 1 && EVP_MAC_update(m_ctx, valueLen, 4) == 1 && update(bytes) &&
            EVP_MAC_final(m_ctx, out.data(), &outLen, out.size()) == 1 && outLen == out.size();
 }
 
 bool PrefsTagger::verify(std::string_view key, const PrefsValue& value, const PrefsTag& stored) {
     PrefsTag computed;
     return tag(key, value, computed) && CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
+}
+
+bool PrefsTagger::tagIdentity(PrefsTag& out) {
+    if (!m_ok || m_identity.empty())
+        return false;
+    std::uint8_t idLen[4];
+    putLe32(idLen, static_cast<std::uint32_t>(m_identity.size()));
+    std::size_t outLen = 0;
+    return EVP_MAC_init(m_ctx, nullptr, 0, nullptr) == 1 && update("HSSTORE2") &&
+           EVP_MAC_update(m_ctx, idLen, 4) == 1 && update(m_identity) &&
+           EVP_MAC_final(m_ctx, out.data(), &outLen, out.size()) == 1 && outLen == out.size();
+}
+
+bool PrefsTagger::verifyIdentity(const PrefsTag& stored) {
+    PrefsTag computed;
+    return tagIdentity(computed) && CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
 }
 
 bool PrefsTagger::update(std::string_view s) {

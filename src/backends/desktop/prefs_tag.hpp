@@ -31,7 +31,9 @@ std::uint32_t floatBits(float f);
 // between threads: each thread that tags keeps a tagger of its own.
 class PrefsTagger {
 public:
-    explicit PrefsTagger(const std::vector<std::string>& keys);
+    // With an empty identity the tags are those of a store written before stores had one
+    // (read once, to carry such a store over); otherwise every tag covers the identity too.
+    explicit PrefsTagger(const std::vector<std::string>& keys, std::string identity = {});
     ~PrefsTagger();
     PrefsTagger(const PrefsTagger&) = delete;
     PrefsTagger& operator=(const PrefsTagger&) = delete;
@@ -40,10 +42,15 @@ public:
     bool ok() const { return m_ok; }
     bool tag(std::string_view key, const PrefsValue& value, PrefsTag& out);
     bool verify(std::string_view key, const PrefsValue& value, const PrefsTag& stored);
+    // The tag of the store's identity itself; false without an identity.
+    bool tagIdentity(PrefsTag& out);
+    bool verifyIdentity(const PrefsTag& stored);
+    const std::string& identity() const { return m_identity; }
 
 private:
     bool update(std::string_view s);
 
+    std::string m_identity;
     evp_mac_st* m_mac = nullptr;
     evp_mac_ctx_st* m_ctx = nullptr;
     bool m_ok = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 
 namespace hs::desktop {
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+constexpr std::size_t kIdentityBytes = 16;
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // SQLite's primary result code says whose fault a failure is: a busy or locked file belongs
@@ -47,12 +49,10 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions option
     if (!m_options.now)
         m_options.now = [] { return std::chrono::system_clock::now(); };
     std::error_code ec;
-    bool backup = false;
     if (fs::exists(fs::symlink_status(m_path, ec))) {
         std::string reason;
-        switch (openExisting(reason)) {
+        switch (openExisting(m_path, reason)) {
         case OpenResult::Ok:
-            backup = !m_entries.empty();
             break;
         case OpenResult::NotOurs:
             throw StoreError(m_path.string() + " " + reason);
@@ -60,6 +60,7 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions option
             m_db.reset();
             m_entries.clear();
             moveAside(reason);
+            m_damagedAtOpen = reason;
             createFresh();
             break;
         }
@@ -67,9 +68,8 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, SqlitePrefsStoreOptions option
         moveStrayCompanions();
         createFresh();
     }
-    // The copy reads only the connection and options, which nothing changes from here on.
-    m_writer = std::make_unique<PrefsWriter>(
-        m_path, m_db.get(), backup ? std::function<void()>([this] { writeBackup(); }) : nullptr);
+    // The store thread starts with the keys: until then nothing can be written, and the
+    // whole store's verdict may still replace the file.
 }
 
 // The writer member goes first (it is declared last): it writes what was handed over.
@@ -125,9 +125,9 @@ int SqlitePrefsStore::queryInt(const char* sql, std::int64_t& out) {
     return SQLITE_OK;
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(const fs::path& file, std::string& reason) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
     m_db.reset(raw);
     auto fail = [&](int code, std::string why) {
         const int primary = code & 0xff;
@@ -163,8 +163,12 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason)
     // Only our own objects may be in the file: a trigger or view would change what our
     // statements do.
     if (rc == SQLITE_OK)
-        rc = queryInt("SELECT count(*) FROM sqlite_schema WHERE NOT ((type = 'table' AND name = 'prefs') OR "
-                      "(type = 'index' AND name LIKE 'sqlite_autoindex_prefs_%'))",
+        rc = queryInt(version == 1
+                          ? "SELECT count(*) FROM sqlite_schema WHERE NOT ((type = 'table' AND name = "
+                            "'prefs') OR (type = 'index' AND name LIKE 'sqlite_autoindex_prefs_%'))"
+                          : "SELECT count(*) FROM sqlite_schema WHERE NOT ((type = 'table' AND name IN "
+                            "('prefs', 'store_identity')) OR (type = 'index' AND name LIKE "
+                            "'sqlite_autoindex_prefs_%'))",
                       foreign);
     if (rc != SQLITE_OK)
         return fail(rc, "cannot be read: " + sqliteError());
@@ -172,12 +176,17 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::openExisting(std::string& reason)
     // An empty database (a zero-length file is one) is made ours below.
     const bool empty = version == 0 && objects == 0;
     if (!empty) {
-        if (version != kSchemaVersion)
+        if (version != 1 && version != kSchemaVersion)
             return fail(SQLITE_CORRUPT, "has schema version " + std::to_string(version) +
-                                            ", which this game does not know (it knows " +
+                                            ", which this game does not know (it knows 1 and " +
                                             std::to_string(kSchemaVersion) + ")");
         if (foreign != 0)
             return fail(SQLITE_CORRUPT, "holds tables, views or triggers that are not the game's");
+        m_schema = static_cast<int>(version);
+        m_identity.clear();
+        m_identityTag.reset();
+        if (m_schema == kSchemaVersion && !readIdentity(reason))
+            return OpenResult::Damaged;
         if (!loadRows(reason))
             return OpenResult::Damaged;
     }
@@ -256,24 +265,80 @@ bool SqlitePrefsStore::loadRows(std::string& reason) {
     return true;
 }
 
+bool SqlitePrefsStore::readIdentity(std::string& reason) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), "SELECT id, tag FROM store_identity", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        reason = "has no store identity: " + sqliteError();
+        return false;
+    }
+    Stmt select(raw);
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (++rows > 1)
+            break;
+        if (sqlite3_column_type(raw, 0) != SQLITE_BLOB ||
+            sqlite3_column_bytes(raw, 0) != static_cast<int>(kIdentityBytes)) {
+            reason = "has a malformed store identity";
+            return false;
+        }
+        m_identity.assign(static_cast<const char*>(sqlite3_column_blob(raw, 0)), kIdentityBytes);
+        const int tagType = sqlite3_column_type(raw, 1);
+        if (tagType == SQLITE_BLOB && sqlite3_column_bytes(raw, 1) == 32) {
+            Tag tag;
+            std::memcpy(tag.data(), sqlite3_column_blob(raw, 1), tag.size());
+            m_identityTag = tag;
+        } else if (tagType != SQLITE_NULL) {
+            reason = "has a malformed store identity tag";
+            return false;
+        }
+    }
+    if (rows != 1) {
+        reason = rows == 0 ? "has no store identity" : "has more than one store identity";
+        return false;
+    }
+    return true;
+}
+
 void SqlitePrefsStore::createSchema() {
+    std::string id(kIdentityBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(id.data()), static_cast<int>(id.size())) != 1)
+        throw StoreError(m_path.string() +
+                         ": cannot create the save store: no random bytes for its identity");
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db.get(),
-                                "BEGIN IMMEDIATE;"
-                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                                " value, tag BLOB NOT NULL) WITHOUT ROWID;"
-                                "PRAGMA user_version = 1;"
-                                "COMMIT",
-                                nullptr, nullptr, &error);
+    int rc = sqlite3_exec(m_db.get(),
+                          "BEGIN IMMEDIATE;"
+                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                          " value, tag BLOB NOT NULL) WITHOUT ROWID;"
+                          "CREATE TABLE store_identity (id BLOB NOT NULL, tag BLOB);"
+                          "PRAGMA user_version = 2;",
+                          nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v2(m_db.get(), "INSERT INTO store_identity (id, tag) VALUES (?1, NULL)", -1,
+                                &raw, nullptr);
+        Stmt insert(raw);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_blob(raw, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(raw) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db.get());
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, &error);
+    }
     if (rc != SQLITE_OK) {
         std::string message = error ? error : sqliteError();
         sqlite3_free(error);
+        const int extended = sqlite3_extended_errcode(m_db.get());
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        if (isBusy(sqlite3_extended_errcode(m_db.get())) || isBusy(rc))
+        if (isBusy(extended) || isBusy(rc))
             throw inUse();
         throw StoreError(m_path.string() + ": cannot create the save store: " + message);
     }
-    static_assert(kSchemaVersion == 1, "the CREATE TABLE above writes version 1");
+    static_assert(kSchemaVersion == 2, "the CREATE TABLE above writes version 2");
+    m_schema = kSchemaVersion;
+    m_identity = std::move(id);
+    m_identityTag.reset();
 }
 
 void SqlitePrefsStore::createFresh() {
@@ -292,9 +357,10 @@ void SqlitePrefsStore::createFresh() {
     if (walRc != SQLITE_OK)
         throw StoreError(m_path.string() + ": cannot create the save store: " + sqliteError());
     createSchema();
+    m_createdFresh = true;
 }
 
-void SqlitePrefsStore::moveAside(const std::string& reason) {
+void SqlitePrefsStore::moveAside(const std::string& reason, bool log) {
     fs::path target;
     try {
         target = setAside(m_path, "damaged", m_options.now(), kCompanions);
@@ -302,13 +368,9 @@ void SqlitePrefsStore::moveAside(const std::string& reason) {
         throw StoreError(m_path.string() + " " + reason + ", and " + e.what());
     }
     m_setAside = target;
-    std::string message = m_path.string() + " " + reason + "; it was moved aside to " + target.string() +
-                          " and a fresh store is used";
-    const fs::path lastGood = withSuffix(m_path, ".previous-1");
-    std::error_code ec;
-    if (m_options.backups > 0 && fs::exists(lastGood, ec))
-        message += " (the last good copy is " + lastGood.string() + ")";
-    platform::log::warning(message);
+    if (log)
+        platform::log::warning(m_path.string() + " " + reason + "; it was moved aside to " + target.string() +
+                               " and an earlier copy is looked for once the keys are given");
 }
 
 // A journal or WAL without its database would be replayed into the fresh one.
@@ -369,8 +431,12 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
         platform::log::error(m_path.string() + ": the store was given no integrity keys");
         return;
     }
-    auto tagger = std::make_unique<PrefsTagger>(keys);
-    auto writerTagger = std::make_shared<PrefsTagger>(keys);
+    if (!m_writer) {
+        checkFirstKeys(keys);
+        return;
+    }
+    auto tagger = std::make_unique<PrefsTagger>(keys, m_identity);
+    auto writerTagger = std::make_shared<PrefsTagger>(keys, m_identity);
     if (!tagger->ok() || !writerTagger->ok()) {
         platform::log::error(m_path.string() + ": HMAC-SHA256 is not available from OpenSSL");
         return;
@@ -380,6 +446,8 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
     m_writer->waitForWrites();
     m_writer->setTagger(std::move(writerTagger));
     m_tagger = std::move(tagger);
+    // The store thread is idle until the next hand-over, which only this thread makes.
+    writeIdentityTag(*m_tagger);
     std::vector<std::string_view> failed;
     for (auto& [key, entry] : m_entries) {
         // Entries set in this session and not written yet are ours; they get these keys' tags.
@@ -394,15 +462,19 @@ void SqlitePrefsStore::SetKeys(const std::vector<std::string>& keys) {
         if (!entry.trusted)
             failed.push_back(key);
     }
-    if (!failed.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < failed.size() && i < 8; ++i)
-            names += (i ? ", '" : "'") + platform::printable(failed[i]) + "'";
-        if (failed.size() > 8)
-            names += ", ...";
-        platform::log::warning(m_path.string() + ": " + std::to_string(failed.size()) +
-                               " entries failed their integrity check and read as missing: " + names);
-    }
+    logFailed(failed);
+}
+
+void SqlitePrefsStore::logFailed(const std::vector<std::string_view>& failed) const {
+    if (failed.empty())
+        return;
+    std::string names;
+    for (std::size_t i = 0; i < failed.size() && i < 8; ++i)
+        names += (i ? ", '" : "'") + platform::printable(failed[i]) + "'";
+    if (failed.size() > 8)
+        names += ", ...";
+    platform::log::warning(m_path.string() + ": " + std::to_string(failed.size()) +
+                           " entries failed their integrity check and read as missing: " + names);
 }
 
 template <class T> void SqlitePrefsStore::put(std::string_view key, T&& value) {
@@ -492,16 +564,16 @@ bool SqlitePrefsStore::handOver() {
 }
 
 bool SqlitePrefsStore::waitForWrites() {
-    return m_writer->waitForWrites();
+    return !m_writer || m_writer->waitForWrites();
 }
 
 bool SqlitePrefsStore::tryFlush() {
     const bool handedOver = handOver();
-    return m_writer->waitForWrites() && handedOver;
+    return waitForWrites() && handedOver;
 }
 
 std::string SqlitePrefsStore::writeError() const {
-    return m_writer->writeError();
+    return m_writer ? m_writer->writeError() : std::string();
 }
 
 } // namespace hs::desktop

@@ -77,8 +77,10 @@ void InputMapper::pointer(engine::SceneManager& manager, const Letterbox& box, V
         m_router.pointerDown(*scene, ui);
         touch(manager, box, 0, engine::TouchPhase::Began, window);
     } else if (phase == kMove) {
-        if (m_mouseDown)
+        if (m_mouseDown) {
+            m_router.pointerMove(*scene, ui);
             touch(manager, box, 0, engine::TouchPhase::Moved, window);
+        }
     } else {
         if (!m_mouseDown)
             return;

@@ -1,0 +1,152 @@
+// The shop lists' once-a-second cost: a cost-only refresh of the open weapon list (85
+// models and the storage row) on an economy step, with the buy row's button turning on or
+// off, and with nothing to change. Neither may allocate; the allocations counter says so.
+
+#include "bench_layouts.hpp"
+#include "economy/balance_controller.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+#include "faces/scene_names.hpp"
+#include "platform/log.hpp"
+#include "platform/settings.hpp"
+#include "scene/scenes.hpp"
+#include "ui/upgrade_lists.hpp"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+// Counts every allocation of the program, so a benchmark can tell whether its loop
+// allocated. g++ sees the replaced new and delete inlined as malloc and free and warns that
+// they do not match, which for replacements of the global operators is wrong.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<std::size_t> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class QuietLog : public hs::platform::LogSink {
+public:
+    void write(hs::platform::LogLevel, std::string_view) override {}
+};
+
+hs::platform::Settings benchSettings() {
+    return hs::platform::Settings::parse("script.key = 0123456789abcdefABCDEF0123456789\n"
+                                         "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
+                                         "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
+                                         "store.key.5 = eeeeeeee\n",
+                                         "bench settings");
+}
+
+// The game scene on headless services with the weapon tab open, a finished model and the
+// next one to buy.
+class WeaponListBench {
+public:
+    WeaponListBench() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
+        m_headless.settings = benchSettings();
+        m_ready = hs::bench::addGameLayouts(m_headless.assets);
+        if (!m_ready)
+            return;
+        m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
+        hs::registerScenes(*m_manager, {});
+        m_manager->loadNow(hs::GAME_SCENE);
+        for (int i = 0; i < 10; ++i)
+            m_manager->Frame(1.0f / 60.0f);
+        hs::engine::Scene& scene = *m_manager->currentScene();
+        balance = &scene.require<hs::BalanceController>(hs::names::kBalance);
+        list = &scene.require<hs::TabWeaponScrollView>(hs::names::kWeaponList);
+        balance->data.m_iWeaponLevel = 40;
+        price = balance->GetWeaponUpgradeCost(40);
+        list->RefreshList(false);
+        list->ScrollToActiveCell();
+    }
+    ~WeaponListBench() {
+        m_manager.reset();
+        hs::platform::log::setSink(m_previous);
+    }
+    WeaponListBench(const WeaponListBench&) = delete;
+    WeaponListBench& operator=(const WeaponListBench&) = delete;
+
+    bool ready(benchmark::State& state) const {
+        if (!m_ready)
+            state.SkipWithError("no layouts");
+        return m_ready;
+    }
+
+    hs::BalanceController* balance = nullptr;
+    hs::TabWeaponScrollView* list = nullptr;
+    std::uint64_t price = 0;
+
+private:
+    QuietLog m_quiet;
+    hs::platform::LogSink* m_previous;
+    hs::engine::HeadlessServices m_headless;
+    std::unique_ptr<hs::engine::SceneManager> m_manager;
+    bool m_ready = false;
+};
+
+void reportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before),
+                           benchmark::Counter::kAvgIterations);
+}
+
+// Gold goes above and below the buy row's price at every step: one row view is redrawn.
+void BM_WeaponListCostOnlyRefreshButtonFlips(benchmark::State& state) {
+    WeaponListBench bench;
+    if (!bench.ready(state))
+        return;
+    bool rich = false;
+    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        rich = !rich;
+        bench.balance->data.m_lMoney = rich ? bench.price : bench.price - 1;
+        bench.list->RefreshList(true);
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_WeaponListCostOnlyRefreshButtonFlips);
+
+// Gold moves but every button stays as it was: no view is touched.
+void BM_WeaponListCostOnlyRefreshNoChange(benchmark::State& state) {
+    WeaponListBench bench;
+    if (!bench.ready(state))
+        return;
+    std::uint64_t gold = bench.price * 2;
+    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        bench.balance->data.m_lMoney = ++gold;
+        bench.list->RefreshList(true);
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_WeaponListCostOnlyRefreshNoChange);
+
+} // namespace
+
+BENCHMARK_MAIN();
