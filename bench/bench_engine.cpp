@@ -1,5 +1,6 @@
 // One frame of the game scene at rest, headless: the engine's passes plus every controller
-// the scene has today; and one frame of the tower view with a hundred gold pieces flying.
+// the scene has today (also with the menu open); and one frame of the tower view with a hundred gold pieces
+// flying.
 
 #include "bench_layouts.hpp"
 #include "economy/balance_controller.hpp"
@@ -102,6 +103,21 @@ void BM_GameSceneFrameWithTabSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneFrameWithTabSwitch);
+
+// The same with the menu open: its toggles look at their flags every frame and write only
+// what changed, so the frame allocates nothing and stays close to the one at rest.
+void BM_GameSceneFrameMenuOpen(benchmark::State& state) {
+    GameSceneBench bench;
+    if (!bench.ready(state))
+        return;
+    bench.scene().console().call("ListMenu.OnClickMenu", {});
+    bench.frame();
+    for (auto _ : state) {
+        bench.frame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GameSceneFrameMenuOpen);
 
 // The tower view with every piece of a full pool in flight: two splashes of fifty. Pieces
 // land and fly to the purse within seconds, so a new pair of splashes (not timed) replaces

@@ -7,6 +7,7 @@
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
@@ -31,6 +32,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
              kTowerLayout,
              kUpgradeListsLayout,
              kPopupsLayout,
+             kMenuLayout,
          }) {
         auto text = files.load(name);
         if (!text) {

@@ -1,5 +1,6 @@
 // hoardspire: the game's scenes with desktop services, shown by the SDL host.
 
+#include "backends/desktop/network_connection.hpp"
 #include "backends/sdl/game_host.hpp"
 #include "backends/sdl/host_options.hpp"
 #include "backends/sdl/mixer_audio.hpp"
@@ -7,6 +8,7 @@
 #include "desktop_start_up/desktop_start_up.hpp"
 #include "desktop_start_up/quit_signals.hpp"
 #include "engine/scene_manager.hpp"
+#include "platform/utc_time.hpp"
 #include "scene/scenes.hpp"
 
 #include <exception>
@@ -62,17 +64,30 @@ int run(const std::vector<std::string>& args) {
     } else {
         audio = std::make_unique<hs::engine::NullAudioSink>();
     }
-    const hs::engine::Services services = start->services(device, *audio);
+    hs::engine::Services services = start->services(device, *audio);
+    // --clock: the device clock starts at that moment and runs on in real time.
+    std::unique_ptr<hs::platform::StartAtClock> clock;
+    if (options.clockTicks) {
+        clock = std::make_unique<hs::platform::StartAtClock>(*services.clock, *options.clockTicks);
+        services.clock = clock.get();
+    }
+    using Network = hs::desktop::NetworkConnection;
+    auto network = std::make_shared<Network>(options.offline  ? Network::Mode::Offline
+                                             : options.online ? Network::Mode::Online
+                                                              : Network::Mode::Watch);
 
     int code = 0;
     try {
         hs::engine::SceneManager manager(services);
-        hs::registerScenes(manager, hs::GameOptions{});
+        hs::GameOptions game;
+        game.connection = network;
+        hs::registerScenes(manager, game);
         manager.loadNow(hs::TITLE_SCENE);
 
         hs::sdl::GameHost host(manager, device, start->assetsRoot() / "art");
         if (mixer != nullptr)
             host.setFrameHook([mixer] { mixer->update(); });
+        host.setBrightnessSource([network] { return network->brightness(); });
         if (!options.screenshot.empty() && !display) {
             code = host.runOffscreenScreenshot(options.screenshot, options.after, options.fps);
         } else {

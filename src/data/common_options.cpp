@@ -1,6 +1,7 @@
 #include "data/common_options.hpp"
 
 #include "data/script_tool.hpp"
+#include "platform/utc_time.hpp"
 
 #include <charconv>
 #include <stdexcept>
@@ -48,6 +49,16 @@ bool parseCommonOption(const std::vector<std::string>& args, std::size_t& i, Com
         o.seedGiven = true;
     } else if (a == "--language") {
         o.language = parseLanguage(optionValue(args, i, "--language"));
+    } else if (a == "--offline" || a == "--online") {
+        (a == "--offline" ? o.offline : o.online) = true;
+        if (o.offline && o.online)
+            throw std::invalid_argument("--offline and --online: give one of them");
+    } else if (a == "--clock") {
+        try {
+            o.clockTicks = platform::parseUtcTime(optionValue(args, i, "--clock"));
+        } catch (const platform::UtcTimeError& e) {
+            throw std::invalid_argument(std::string("--clock: ") + e.what());
+        }
     } else {
         return false;
     }
@@ -59,7 +70,11 @@ std::string commonOptionsUsage(std::size_t column) {
            usageLine("--assets-dir DIR", "the game's asset folder", column) +
            usageLine("--seed N", "seed of the random source (default 1)", column) +
            usageLine("--language L", "take L as the device language: 0-3, kor, eng, jpn or twn", column) +
-           std::string(column, ' ') + "(a language chosen in the game still wins)\n";
+           std::string(column, ' ') + "(a language chosen in the game still wins)\n" +
+           usageLine("--offline", "the device reports no network", column) +
+           usageLine("--online", "the device reports wifi, whatever the machine's network", column) +
+           usageLine("--clock UTC-TIME", "start the device clock at this moment (2026-12-25T12:00:00Z)",
+                     column);
 }
 
 } // namespace hs

@@ -17,6 +17,13 @@ struct CommonOptions {
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::optional<int> language; // 0 Korean, 1 English, 2 Japanese, 3 Traditional Chinese
+    // The network the device reports: --offline "disconnected", --online "wifi"; neither:
+    // the program's own choice (the window watches the machine's network, the console
+    // plays offline).
+    bool offline = false;
+    bool online = false;
+    // --clock: the moment the device clock starts at, in ticks from 0001-01-01.
+    std::optional<std::int64_t> clockTicks;
 };
 
 // The value of the option at args[i], which moves i onto it. Throws std::invalid_argument

@@ -343,6 +343,9 @@ std::span<const Console::Command> Console::commands() {
          &Console::runFrames},
         {"advance", "advance SECONDS [FPS]", "runs frames at FPS (default 60) until SECONDS have passed", 1,
          2, &Console::runAdvance},
+        {"wait", "wait SECONDS",
+         "puts the game away for SECONDS (at most 10 years): the device clock moves on without frames", 1, 1,
+         &Console::runWait},
         {"tap", "tap [X Y]", "taps the current view's scene, or the UI at the point X Y", 0, 2,
          &Console::runTap},
         {"click", "click NAME",
@@ -421,6 +424,18 @@ int Console::runAdvance(const Words& w, int) {
     return kOk;
 }
 
+int Console::runWait(const Words& w, int) {
+    constexpr double kMaxWait = 10.0 * 366 * 86400;
+    double seconds = 0;
+    if (!parseNumber(w[1], seconds) || seconds < 0 || seconds > kMaxWait)
+        throw CommandError("SECONDS must be a number from 0 to " + formatConsoleValue({kMaxWait}) +
+                           ", got '" + shown(w[1]) + "'");
+    if (!m_wait)
+        throw CommandError("wait: this program's clock cannot be moved");
+    m_wait(seconds);
+    return kOk;
+}
+
 int Console::runTap(const Words& w, int) {
     // A point needs both coordinates; the table's count allows the one-word form through.
     if (w.size() == 2)
@@ -434,6 +449,7 @@ int Console::runTap(const Words& w, int) {
         m_router.pointerUp(*scene, p);
         return kOk;
     }
+    scene->input().pointerDown = true;
     auto areas = shownTapAreas(*scene);
     if (areas.empty()) {
         m_out << "tap: the current view shows no scene to tap; ignored\n";
@@ -451,6 +467,8 @@ int Console::runButton(const Words& w, int) {
     Button* b = findButton(w[1], ignored);
     if (ignored)
         return kOk;
+    if (cmd != "release")
+        m_manager.input().pointerDown = true;
     // A click is what a player's finger does: down, up, then the click itself.
     if (cmd == "click") {
         b->press();

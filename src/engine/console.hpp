@@ -18,6 +18,7 @@ namespace hs::engine {
 // taken as a text editor writes them):
 //   frames N [DT]            N frames of DT seconds (default 1/60)
 //   advance SECONDS [FPS]    frames at FPS (default 60) until SECONDS have passed
+//   wait SECONDS             the game put away that long: the clock moves on, no frames
 //   (at most 1 000 000 frames a command, each at most 60 s long)
 //   tap [X Y]                a tap on the current view's scene (or at a UI point)
 //   click|press|release NAME the button on the scene object NAME (a shown one first)
@@ -45,6 +46,10 @@ public:
     Console(SceneManager& manager, std::ostream& out, std::ostream& err);
 
     void setScreenshotProvider(ScreenshotProvider provider) { m_screenshot = std::move(provider); }
+    // Moves the device clock on by some seconds without frames, as if the player had put the
+    // game away for that long.
+    using WaitHandler = std::function<void(double seconds)>;
+    void setWaitHandler(WaitHandler handler) { m_wait = std::move(handler); }
 
     // Runs every line; stops at the first bad command (prints "<source>line N: message" to
     // err, returns kBadCommand) or failed expect (returns kExpectFailed).
@@ -82,6 +87,7 @@ private:
     int runExpect(const Words& words, int lineNumber);
     int runDump(const Words& words, int lineNumber);
     int runScreenshot(const Words& words, int lineNumber);
+    int runWait(const Words& words, int lineNumber);
     int runEcho(const Words& words, int lineNumber);
     int runHelp(const Words& words, int lineNumber);
 
@@ -93,6 +99,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     ScreenshotProvider m_screenshot;
+    WaitHandler m_wait;
     PointerRouter m_router;
     int m_notices = 0;
 };

@@ -22,11 +22,15 @@ struct Input {
     std::vector<Touch> touches;
     bool backKeyDown = false; // the device back key (escape on desktop)
     bool menuKeyDown = false;
+    // A pointer went down on the UI (a finger, the mouse, a console tap or click): what
+    // wakes a dimmed screen even where no touch reached the touch layer.
+    bool pointerDown = false;
 
     void clearFrame() {
         touches.clear();
         backKeyDown = false;
         menuKeyDown = false;
+        pointerDown = false;
     }
 };
 

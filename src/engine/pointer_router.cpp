@@ -87,6 +87,7 @@ bool alive(Scene& scene, const Component* c) {
 
 void PointerRouter::pointerDown(Scene& scene, platform::Vec2 uiPoint) {
     cancel();
+    scene.input().pointerDown = true;
     UiHit hit = hitTest(scene, uiPoint);
     if (hit.list) {
         m_list = hit.list;

@@ -97,6 +97,8 @@ inline constexpr const char* kListPopupWindow = "ListPopupWindow";
 // The tab bar (TabMainUI): the template of one property icon, and the menu's sign-in line,
 // which the menu's layout builds and the tab bar hands to the screens that switch it.
 inline constexpr const char* kPropertyIconTemplate = "PropertyIcon";
+// The menu: its sign-in line (the player's id or "not signed in") and the sign-in and
+// sign-out entries, of which one is shown.
 inline constexpr const char* kUserIDLabel = "lblUserID";
 inline constexpr const char* kLoginMenu = "btnMenuLogin";
 inline constexpr const char* kLogoutMenu = "btnMenuLogout";

@@ -1,12 +1,16 @@
 #include "scene/console_app.hpp"
 
+#include "economy/balance_controller.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/scene_names.hpp"
+#include "platform/clock.hpp"
 #include "scene/scenes.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -61,6 +65,43 @@ private:
     char m_buffer[4096];
 };
 
+// The device clock of a console run. With --clock it starts at the chosen moment and moves
+// with the game's frames, so a replay reads the same times on every machine; without it,
+// it is the machine's clock. `wait` moves it on in either case.
+class ConsoleClock : public platform::Clock {
+public:
+    ConsoleClock(const platform::Clock* machine, std::optional<std::int64_t> start)
+        : m_machine(machine), m_start(start) {}
+    void follow(const engine::SceneManager* manager) { m_manager = manager; }
+    void wait(double seconds) {
+        m_waitedTicks += static_cast<std::int64_t>(seconds * platform::kTicksPerSecond);
+    }
+    std::int64_t nowTicks() const override {
+        if (!m_start)
+            return (m_machine ? m_machine->nowTicks() : 0) + m_waitedTicks;
+        const double played = m_manager ? m_manager->time() : 0.0;
+        return *m_start + static_cast<std::int64_t>(played * platform::kTicksPerSecond) + m_waitedTicks;
+    }
+
+private:
+    const platform::Clock* m_machine;
+    std::optional<std::int64_t> m_start;
+    const engine::SceneManager* m_manager = nullptr;
+    std::int64_t m_waitedTicks = 0;
+};
+
+// Away for a while: the game is paused, the clock moves on, the game resumes (which
+// credits the time away when the device is online).
+void putAway(engine::SceneManager& manager, ConsoleClock& clock, double seconds) {
+    engine::Scene* scene = manager.currentScene();
+    auto* balance = scene ? scene->Find<BalanceController>(names::kBalance) : nullptr;
+    if (balance && balance->started())
+        balance->OnApplicationPause(true);
+    clock.wait(seconds);
+    if (balance && balance->started())
+        balance->OnApplicationPause(false);
+}
+
 } // namespace
 
 std::string consoleUsage() {
@@ -69,13 +110,13 @@ std::string consoleUsage() {
            "\n"
            "options:\n" +
            commonOptionsUsage(21) +
-           "  --offline          run without a network connection\n"
            "  --no-save-on-exit  leave the save as the last save during play left it\n"
            "  --help             this text\n"
            "\n"
            "commands:\n"
            "  frames N [DT]         N frames of DT seconds (default 1/60)\n"
            "  advance SECONDS [FPS] frames at FPS (default 60) covering SECONDS\n"
+           "  wait SECONDS          the game put away: the clock moves on without frames\n"
            "  tap [X Y]             a tap on the current view's scene (or at a UI point)\n"
            "  click|press|release NAME   the button on scene object NAME\n"
            "  key back              the device back key\n"
@@ -95,9 +136,7 @@ ConsoleAppOptions parseConsoleArgs(const std::vector<std::string>& args) {
         if (parseCommonOption(args, i, o))
             continue;
         const std::string& a = args[i];
-        if (a == "--offline") {
-            o.offline = true;
-        } else if (a == "--no-save-on-exit") {
+        if (a == "--no-save-on-exit") {
             o.saveOnExit = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
@@ -159,14 +198,20 @@ int runConsoleApp(const std::vector<std::string>& args, std::istream& in, std::o
 
     try {
         engine::Services services = hooks.services(options);
+        ConsoleClock clock(services.clock, options.clockTicks);
+        services.clock = &clock;
         engine::SceneManager manager(services);
+        clock.follow(&manager);
         GameOptions game;
+        // Headless runs never look at the machine's network: offline unless told otherwise.
         game.offline = options.offline;
+        game.online = options.online;
         registerScenes(manager, game);
         manager.loadNow(GAME_SCENE);
 
         engine::Console console(manager, out, err);
         console.setScreenshotProvider(hooks.screenshot);
+        console.setWaitHandler([&](double seconds) { putAway(manager, clock, seconds); });
         ScriptReader reader(*script->rdbuf(), out, hooks.stopRequested,
                             script == &in ? hooks.inputReady : std::function<bool(int)>());
         std::istream lines(&reader);

@@ -15,7 +15,6 @@ namespace hs {
 
 // The console's options beyond the ones every program takes.
 struct ConsoleAppOptions : CommonOptions {
-    bool offline = false;
     std::string scriptFile; // empty or "-": standard input
     bool help = false;
     // The end of the run saves the game, as quitting the window does; --no-save-on-exit

@@ -4,6 +4,7 @@
 #include "engine/layout_registry.hpp"
 #include "tower/tower_layout_types.hpp"
 #include "ui/frame_layout_types.hpp"
+#include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
 
@@ -18,6 +19,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterUpgradeLayoutTypes(r);
         RegisterPopupLayoutTypes(r);
         RegisterFrameLayoutTypes(r);
+        RegisterMenuLayoutTypes(r);
         return r;
     }();
     return types;

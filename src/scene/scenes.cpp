@@ -8,6 +8,7 @@
 #include "engine/layout.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
+#include "platform/native_connection.hpp"
 #include "scene/game_frame.hpp"
 #include "scene/layout_types.hpp"
 #include "scene/model_graphs.hpp"
@@ -15,7 +16,9 @@
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
+#include "services/device_services.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
@@ -110,6 +113,11 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // The screens around the battle and the tower, one line each.
     layouts.push_back(AddUpgradeLists(scene, gameLayoutTypes()));
     layouts.push_back(AddPopups(scene, gameLayoutTypes()));
+    layouts.push_back(AddMenu(scene, gameLayoutTypes()));
+    AddDeviceServices(scene, options.connection
+                                 ? options.connection
+                                 : std::make_shared<platform::FixedConnection>(
+                                       options.online && !options.offline ? "wifi" : "disconnected"));
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck).addComponent<LayoutHandlerCheck>(std::move(layouts));

@@ -5,18 +5,29 @@
 #include "engine/scene_manager.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace hs {
+
+namespace platform {
+class NativeConnection;
+}
 
 inline constexpr int TITLE_SCENE = 0;
 inline constexpr int GAME_SCENE = 1;
 
 // Choices a host makes at start (the console's options).
 struct GameOptions {
-    // No network: the connectivity component reports "not connected".
+    // Without a device bridge the connection's answer is fixed: "disconnected", or "wifi"
+    // when online (and not offline), so that a headless run never depends on the machine's
+    // network.
     bool offline = false;
+    bool online = false;
+    // The host's bridge to the device (the window's network watcher and dimmer), shared by
+    // every load of the game scene; nullptr: the fixed answer above.
+    std::shared_ptr<platform::NativeConnection> connection;
 };
 
 // Builds the title scene (scene 0) into a fresh scene.

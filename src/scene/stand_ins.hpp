@@ -143,14 +143,14 @@ public:
     void AddActivityLog(std::string_view) override {}
 };
 
-// Until the device's connection state is watched, the game plays as it does without a
-// network: the play clock takes no start tick and no away time is credited.
+// For scenes without the connection watcher (test rigs): the game plays as it does without
+// a network: the play clock takes no start tick and no away time is credited.
 class NoConnection : public StandIn, public ConnectionFace {
 public:
     bool IsConnected() const override { return false; }
 };
 
-// Leaves the screen's brightness alone.
+// For scenes without the battery saver: leaves the screen's brightness alone.
 class FixedConfiguration : public StandIn, public ConfigurationFace {
 public:
     void ScreenSaverOff() override {}

@@ -17,16 +17,23 @@ CommonOptions parseAll(const std::vector<std::string>& args) {
 }
 
 TEST(CommonOptionsTest, TakesTheSharedOptionsAndLeavesTheRest) {
-    const CommonOptions o = parseAll(
-        {"--data-dir", "/d", "--assets-dir", "/a", "--seed", "18446744073709551615", "--language", "jpn"});
+    const CommonOptions o =
+        parseAll({"--data-dir", "/d", "--assets-dir", "/a", "--seed", "18446744073709551615", "--language",
+                  "jpn", "--online", "--clock", "2026-12-25T12:00:00Z"});
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.seed, 18446744073709551615u);
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.language, 2);
+    EXPECT_TRUE(o.online);
+    EXPECT_FALSE(o.offline);
+    // 2026-12-25T12:00:00Z in ticks from 0001-01-01.
+    EXPECT_EQ(o.clockTicks, 639'337'968'000'000'000);
     EXPECT_FALSE(parseAll({}).seedGiven);
+    EXPECT_FALSE(parseAll({}).clockTicks);
+    EXPECT_TRUE(parseAll({"--offline"}).offline);
 
-    const std::vector<std::string> other{"--offline", "x"};
+    const std::vector<std::string> other{"--fullscreen", "x"};
     std::size_t i = 0;
     CommonOptions untouched;
     EXPECT_FALSE(parseCommonOption(other, i, untouched));
@@ -46,6 +53,11 @@ TEST(CommonOptionsTest, BadValuesNameTheOption) {
          "--seed: '18446744073709551616' is not a whole number from 0 to 2^64-1"},
         {{"--seed", "12x"}, "--seed: '12x' is not a whole number from 0 to 2^64-1"},
         {{"--language", "klingon"}, "--language: 'klingon' is not a language (0-3, kor, eng, jpn or twn)"},
+        {{"--offline", "--online"}, "--offline and --online: give one of them"},
+        {{"--clock"}, "--clock needs a value"},
+        {{"--clock", "tomorrow"},
+         "--clock: 'tomorrow' is not a UTC time like 2026-12-25T12:00:00Z: expected 4 digits of the year at "
+         "character 1"},
     };
     for (const auto& c : cases) {
         try {

@@ -236,9 +236,9 @@ TEST_F(ConsoleTest, HelpListsEveryCommandAndShowsOneByName) {
         ASSERT_NE(gap, std::string::npos) << line;
         EXPECT_NE(line.find_first_not_of(' ', gap), std::string::npos) << line;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"frames", "advance", "tap", "click", "press", "release", "key", "get",
-                                        "set", "call", "expect", "dump", "screenshot", "echo", "help"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"frames", "advance", "wait", "tap", "click", "press",
+                                               "release", "key", "get", "set", "call", "expect", "dump",
+                                               "screenshot", "echo", "help"}));
     EXPECT_NE(list.find("\ncall OBJECT.METHOD [ARGS...]  "), std::string::npos) << list;
 
     EXPECT_EQ(run("help nosuch\n"), Console::kBadCommand);

@@ -68,6 +68,23 @@ TEST_F(ConsoleAppTest, OptionsParse) {
     EXPECT_THROW(parseConsoleArgs({"x", "--data-dir"}), std::invalid_argument);
 }
 
+// The device is offline unless told otherwise; online, time away is credited to the
+// cool-downs, and the clock chosen with --clock moves with the frames and with wait.
+TEST_F(ConsoleAppTest, WaitPutsTheGameAwayOnTheChosenClock) {
+    const std::string away =
+        "frames 1\nset data.m_fTowerCooltime 500\nwait 300.5\nget data.m_fTowerCooltime\n"
+        "get Connection.m_eStatus\n";
+    EXPECT_EQ(run({}, away), 0) << err.str();
+    EXPECT_EQ(out.str(), "500\n0\n");
+    EXPECT_EQ(run({"--online", "--clock", "2026-12-25T12:00:00Z"},
+                  away + "expect BalanceController.m_lStartTick == 639337968000000000\n"),
+              1);
+    EXPECT_EQ(out.str(), "200\n2\n");
+    EXPECT_NE(err.str().find("m_lStartTick is 6393379710"), std::string::npos) << err.str();
+    EXPECT_EQ(run({}, "wait soon\n"), 2);
+    EXPECT_NE(err.str().find("SECONDS must be a number from 0 to"), std::string::npos) << err.str();
+}
+
 TEST_F(ConsoleAppTest, ScriptErrorsKeepTheirExitCodes) {
     EXPECT_EQ(run({}, "frames 1\nexpect engine.scene == 0\n"), 1);
     EXPECT_NE(err.str().find("line 2: expect failed: engine.scene is 1, expected == 0"), std::string::npos);

@@ -1,5 +1,6 @@
 #include "backends/sdl/game_host.hpp"
 
+#include "backends/sdl/dimmer.hpp"
 #include "backends/sdl/input_mapper.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/renderer_choice.hpp"
@@ -200,6 +201,8 @@ int GameHost::runWindow(const WindowOptions& options) {
             }
             if (const engine::Scene* scene = m_manager.currentScene())
                 drawer.render(*scene, box);
+            if (m_brightness)
+                drawBrightness(renderer.get(), m_brightness());
             if (!options.screenshot.empty() && elapsed >= options.after) {
                 if (!savePicture(renderer.get(), options.screenshot))
                     exitCode = 1;

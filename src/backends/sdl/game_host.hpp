@@ -37,12 +37,16 @@ public:
     // Called on the window's thread at the start of every frame (the mixer takes the sounds
     // its worker has made).
     void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+    // The screen's brightness the game asked for, read every frame: 0..1 darkens the window
+    // with black at 1 minus it (the battery saver's 0.1), below 0 leaves it as drawn.
+    void setBrightnessSource(std::function<float()> source) { m_brightness = std::move(source); }
 
 private:
     engine::SceneManager& m_manager;
     SdlDevice& m_device;
     std::filesystem::path m_artRoot;
     std::function<void()> m_frameHook;
+    std::function<float()> m_brightness;
 };
 
 } // namespace hs::sdl
