@@ -16,6 +16,9 @@ public:
     // Plays a rewarded video of a stone channel (0..2); a network with no video ready tells
     // the player so and rewards nothing.
     virtual void ShowRewardVideo(int) {}
+    // The third network can be used (a version error turns it off for good); its stone
+    // channel stays off without it.
+    virtual bool IsTovanoEnabled() const { return true; }
 };
 
 } // namespace hs

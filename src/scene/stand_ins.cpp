@@ -50,7 +50,21 @@ void StandInTabMainUI::selectTab(int iTab) {
         if (auto* button = o->getComponent<engine::Button>())
             button->setNormalSprite(sprite);
     }
+    for (int tab = 0; tab < TAB_COUNT; ++tab)
+        if (engine::SceneObject* holder = scene().findObject(names::tabObjectName(tab)))
+            holder->setActive(tab == iTab);
     iTab == kTowerTab ? SetTowerView() : SetMainView();
+    if (TabListFace* list = GetTabList(iTab); list && list->IsInitialized())
+        list->RefreshList(false);
+}
+
+TabListFace* StandInTabMainUI::GetTabList(int iTab) {
+    static constexpr const char* kLists[TAB_COUNT] = {names::kTransportList, names::kWeaponList,
+                                                      names::kTreasureList,  nullptr,
+                                                      names::kPotionList,    names::kStoneList};
+    if (iTab < 0 || iTab >= TAB_COUNT || !kLists[iTab])
+        return nullptr;
+    return scene().Find<TabListFace>(kLists[iTab]);
 }
 
 void StandInTabMainUI::SetMainView() {

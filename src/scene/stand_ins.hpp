@@ -101,15 +101,15 @@ public:
     int m_iOpenings = 0;
 };
 
-// Without a tab bar the battle view is the main view, there are no lists to refresh and the
-// chests use "MainCamera". Until the real tab bar lands, tab 3 shows the tower view and the
-// other tabs the main view, on the frame's buttons when the scene has them.
+// Without a tab bar the battle view is the main view and the chests use "MainCamera". Until
+// the real tab bar lands, tab 3 shows the tower view and the other tabs the main view with
+// their holder, on the frame's buttons when the scene has them; the lists are found by name.
 class StandInTabMainUI : public StandIn, public TabMainUIFace {
 public:
     void OnStart() override;
     void SetMainView() override;
     void SetTowerView() override;
-    TabListFace* GetTabList(int) override { return nullptr; }
+    TabListFace* GetTabList(int iTab) override;
     void OnClickTab1() override;
     void RefreshPropertyIcon() override {}
     void UpdatePropertyIcon(int) override {}
