@@ -41,6 +41,19 @@ bool assign(std::string& to, const std::string& from) {
     return true;
 }
 
+void skillPrice(ItemCellData& item, const SkillInfo& skill, bool bFreeEntry) {
+    if (bFreeEntry) {
+        item.m_Cost = shopText(TEXT_LAIR_FREE_PRICE);
+        item.m_iLevel = 1;
+    } else if (skill.m_iCostStone >= 1) {
+        item.m_Cost = std::to_string(skill.m_iCostStone);
+        item.m_iLevel = 1;
+    } else {
+        item.m_Cost = std::to_string(skill.m_iCostScroll);
+        item.m_iLevel = 2;
+    }
+}
+
 } // namespace
 
 // ---- TabPotionScrollView ----
@@ -173,19 +186,17 @@ bool TabPotionScrollView::refreshSkillRow(ItemCellData& item, int iSkill, bool b
         item.m_IconName = platform::Format("GUI_icon_magic{0:0}", iSkill + 1);
         item.m_Value.clear();
         item.m_Level = shopText(lair ? TEXT_LAIR_LEVEL : TEXT_SKILL_LEVEL);
-        if (lair && lairFree) {
-            item.m_Cost = shopText(TEXT_LAIR_FREE_PRICE);
-            item.m_iLevel = 1;
-        } else if (skill.m_iCostStone >= 1) {
-            item.m_Cost = std::to_string(skill.m_iCostStone);
-            item.m_iLevel = 1;
-        } else {
-            item.m_Cost = std::to_string(skill.m_iCostScroll);
-            item.m_iLevel = 2;
-        }
+        skillPrice(item, skill, lair && lairFree);
     }
     bool changed = false;
     if (lair) {
+        // An entry paid through the entry window starts the cool-down between two full
+        // refreshes; the price follows at once rather than offering a free entry.
+        if (bCheckCostOnly && lairFree != m_bShownLairFree) {
+            skillPrice(item, skill, lairFree);
+            changed = true;
+        }
+        m_bShownLairFree = lairFree;
         if (lairFree) {
             if (m_iShownLairMinutes != 0 || item.m_Value.empty()) {
                 item.m_Value = shopText(TEXT_LAIR_READY);

@@ -134,6 +134,7 @@ private:
     PopupControllerFace* m_PopupController = nullptr;
     // The lair line's last hours and minutes, so that an unchanged countdown builds no text.
     int m_iShownLairMinutes = -1;
+    bool m_bShownLairFree = false;
 };
 
 // One visible potion row.

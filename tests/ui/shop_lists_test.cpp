@@ -206,6 +206,13 @@ TEST_F(ShopTest, TheLairRowOpensTheEntryWindowAndTurnsFreeWhenTheEconomyEndsTheC
     EXPECT_EQ(data().m_fBDTimeLeft, 0.0f);
     EXPECT_EQ(potionRow(0).m_Cost, "free");
     EXPECT_EQ(potionRow(0).m_Value, "entry free");
+
+    // The window takes the free entry: the next money-changed frame shows the price again.
+    ASSERT_TRUE(balance->EnterBlackDragonsLair());
+    balance->m_bMoneyChanged = true;
+    potions->OnUpdate(kFrame);
+    EXPECT_EQ(potionRow(0).m_Cost, "50");
+    EXPECT_EQ(potionRow(0).m_Value, "in 24h 0m");
 }
 
 // ---- video channels ----
