@@ -322,6 +322,8 @@ void TabPotionScrollView::RegisterConsole(engine::ConsoleRegistry& console) {
     auto c = console.scope(names::kPotionList);
     c.operation("RefreshList", [this](bool bCheckCostOnly) { RefreshList(bCheckCostOnly); });
     c.operation("OnClickRow", [this](int iRow) { OnClickRow(iRow); });
+    // Scrolls so that a row is at the top (as far as the list goes), as a drag would.
+    c.operation("ScrollToRow", [this](int iRow) { grid->setPosition(iRow); });
     c.getter("Count", [this] { return grid->count(); });
     for (int i = 0; i < count; ++i) {
         auto row = [this, i]() -> const ItemCellData& {

@@ -14,11 +14,11 @@ using engine::TextAlignment;
 using engine::Vec2;
 using engine::Vec3;
 
-// Both lists are 1040 wide; a treasure row is 130 high, a potion row 165 (its description
-// takes two lines).
+// Both lists are 1040 wide; a treasure row is 130 high, a potion row 200 (its description
+// takes up to three lines).
 constexpr float kRowWidth = 1020.0f;
 constexpr float kPropertyRowHeight = 130.0f;
-constexpr float kPotionRowHeight = 165.0f;
+constexpr float kPotionRowHeight = 200.0f;
 constexpr platform::Colour kTextOutline{0.1f, 0.07f, 0.04f, 1.0f};
 constexpr platform::Colour kTitleColour{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr platform::Colour kGoldColour{1.0f, 0.85f, 0.4f, 1.0f};
@@ -91,14 +91,16 @@ void buildPotionCell(engine::SceneObject& root) {
     auto& cell = root.addComponent<TabPotionCellData>();
     addSprite(root, "sprBack", {0, 0, 0}, {kRowWidth, kPotionRowHeight - 10.0f}, "GUI_row_shop_tall", 0);
     cell.m_Icon = &addSprite(root, "sprIcon", {-440.0f, 0, 0}, {112.0f, 112.0f}, "", 1);
-    cell.m_Label = &addLabel(root, "lblTitle", {-110.0f, 52.0f, 0}, {520.0f, 42.0f}, 32, TextAlignment::Left,
+    cell.m_Label = &addLabel(root, "lblTitle", {-100.0f, 64.0f, 0}, {560.0f, 40.0f}, 32, TextAlignment::Left,
                              kTitleColour);
-    cell.m_Description = &addLabel(root, "lblDescription", {-110.0f, 4.0f, 0}, {520.0f, 56.0f}, 21,
+    cell.m_Description = &addLabel(root, "lblDescription", {-100.0f, 4.0f, 0}, {560.0f, 78.0f}, 20,
                                    TextAlignment::Left, kInfoColour);
     cell.m_Description->wrap = true;
-    cell.m_Upgrade = &addLabel(root, "lblUpgrade", {-240.0f, -52.0f, 0}, {260.0f, 34.0f}, 24,
+    // Plain text reads well on the dark backing, and an outline is wrapped on its own.
+    cell.m_Description->outline = {0, 0, 0, 0};
+    cell.m_Upgrade = &addLabel(root, "lblUpgrade", {-250.0f, -64.0f, 0}, {260.0f, 32.0f}, 24,
                                TextAlignment::Left, kGoldColour);
-    cell.m_Status = &addLabel(root, "lblStatus", {30.0f, -52.0f, 0}, {280.0f, 34.0f}, 24, TextAlignment::Left,
+    cell.m_Status = &addLabel(root, "lblStatus", {40.0f, -64.0f, 0}, {300.0f, 32.0f}, 24, TextAlignment::Left,
                               kInfoColour);
     cell.m_Button =
         &addButton(root, "btnPotionBuy", {385.0f, 0, 0}, {220.0f, 110.0f}, "GUI_button_shop_potion");
