@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_ui_battle import animal_head, coin, glyphs  # noqa: E402
+from gen_ui_battle import coin, glyphs  # noqa: E402
 from svgkit import (GOLD, GOLD_HI, GOLD_SH, NAVY, OUTLINE, RED, STONE_BLUE, Svg,  # noqa: E402
                     art_root, dark, light)
 
@@ -143,8 +143,21 @@ def pet_dragonling():
 def pet_cat():
     s = ui(PET, PET, "GUI_icon_pet02", "pet icon: the merchant cat with a coin")
     pet_plate(s, "#4FA37A")
-    animal_head(s, 48, 60, 1.45, "#E8A04A")
-    coin(s, 84, 82, 13)
+    fur = "#E8A04A"
+    s.path("M26,44 L30,14 L50,32 Z", fill=tone(s, fur), sw=4)
+    s.path("M86,44 L82,14 L62,32 Z", fill=tone(s, fur), sw=4)
+    s.path("M33,38 L33,24 L44,34 Z", fill="#F4B9A8", stroke=None)
+    s.path("M79,38 L79,24 L68,34 Z", fill="#F4B9A8", stroke=None)
+    s.ellipse(56, 58, 34, 30, fill=tone(s, fur, 0.62), sw=SW)
+    s.path("M40,34 L44,44 M56,30 L56,42 M72,34 L68,44", fill=None, stroke=dark(fur, 0.3), sw=3.5)
+    for x in (43, 69):
+        s.ellipse(x, 56, 5, 6.5, fill=OUTLINE, stroke=None)
+        s.circle(x + 1.5, 53.5, 1.8, fill="#FFFFFF", stroke=None)
+    s.path("M52,66 L60,66 L56,71 Z", fill="#D9606A", sw=2.5)
+    s.path("M56,71 Q52,77 47,74 M56,71 Q60,77 65,74", fill=None, stroke=OUTLINE, sw=2.5)
+    for y, d in ((64, -3), (70, 3)):
+        s.path("M34,%d L18,%d M78,%d L94,%d" % (y, y + d, y, y + d), fill=None, stroke=OUTLINE, sw=2)
+    coin(s, 86, 88, 13)
     save(s, "GUI_icon_pet02")
 
 
