@@ -7,6 +7,7 @@
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/shop_setup.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -23,7 +24,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout}) {
+    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout, kShopListsLayout}) {
         auto text = files.load(name);
         if (!text) {
             std::cerr << files.describe(name) << " is missing\n";
