@@ -7,6 +7,7 @@
 #include "engine/recycling_list.hpp"
 #include "faces/item_cell_data.hpp"
 #include "faces/tab_main_ui_face.hpp"
+#include "faces/tab_stone_scroll_view_face.hpp"
 
 #include <array>
 #include <string>
@@ -172,7 +173,7 @@ public:
 
 // The stone tab: three video channels, each waiting out its cool-down before it can be
 // watched again.
-class TabStoneScrollView : public engine::Component, public TabListFace {
+class TabStoneScrollView : public engine::Component, public TabListFace, public TabStoneScrollViewFace {
 public:
     static constexpr int CHANNELS = 3;
     std::array<engine::Button*, CHANNELS> m_btnAdsChannel{};
@@ -187,7 +188,7 @@ public:
     bool IsInitialized() const override { return m_BalanceController != nullptr; }
     void RefreshList(bool bCheckCostOnly) override;
     // After a video on channel iIndex: its button goes off at once. Others are ignored.
-    void SetAdsShown(int iIndex);
+    void SetAdsShown(int iIndex) override;
 
     void RegisterConsole(engine::ConsoleRegistry& console);
 

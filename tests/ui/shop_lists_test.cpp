@@ -244,9 +244,11 @@ TEST_F(ShopTest, AChannelButtonAsksForItsVideoAndGoesOffOnceShown) {
     click("btnAdsChannel2");
     EXPECT_EQ(ads->shown, (std::vector<int>{1, 2}));
     EXPECT_EQ(sound->count(CLICK), 2);
-    stones->SetAdsShown(1);
-    stones->SetAdsShown(3);
-    stones->SetAdsShown(-1);
+    // The video controller reaches the tab by its name, after the video.
+    auto& tab = scene->require<TabStoneScrollViewFace>(names::kStoneList);
+    tab.SetAdsShown(1);
+    tab.SetAdsShown(3);
+    tab.SetAdsShown(-1);
     EXPECT_FALSE(usable("btnAdsChannel1"));
     EXPECT_TRUE(usable("btnAdsChannel0"));
     EXPECT_TRUE(usable("btnAdsChannel2"));
