@@ -72,7 +72,6 @@ void TabPotionScrollView::OnStart() {
     m_SkillScript = m_BalanceController->m_SkillScript;
     m_PetScript = m_BalanceController->m_PetScript;
     m_BattleController = &s.require<BattleFace>(names::kBattle);
-    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
     m_PopupController = &s.require<PopupControllerFace>(names::kPopup);
     // The rows run while their table records exist: a row for a missing record would sell
     // nothing real.

@@ -56,10 +56,8 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 
 private:
-    friend class ListProperty;
     CutSceneControllerFace* m_CutSceneController = nullptr;
     TabMainUIFace* m_UIMainTabController = nullptr;
-    SoundControllerFace* m_SoundController = nullptr;
 };
 
 // One visible treasure row.
@@ -68,6 +66,7 @@ public:
     engine::Sprite* m_Icon = nullptr;
     engine::Label* m_Label = nullptr;
     engine::Label* m_Cost = nullptr;
+    // A word on the buttons; the shipped rows show pictures instead and leave it out.
     engine::Label* m_ButtonLabel = nullptr;
     engine::Button* m_ButtonBuy = nullptr;
     engine::Button* m_ButtonSell = nullptr;
@@ -127,11 +126,9 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 
 private:
-    friend class ListPotion;
-    // One row's data; returns whether its button flag changed.
+    // One row's data; returns whether what its view shows changed.
     bool refreshPetRow(ItemCellData& item, int iPet, bool bCheckCostOnly);
     bool refreshSkillRow(ItemCellData& item, int iSkill, bool bCheckCostOnly);
-    SoundControllerFace* m_SoundController = nullptr;
     PopupControllerFace* m_PopupController = nullptr;
     // The lair line's last hours and minutes, so that an unchanged countdown builds no text.
     int m_iShownLairMinutes = -1;

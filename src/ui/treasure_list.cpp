@@ -35,7 +35,6 @@ void TabPropertyScrollView::OnStart() {
     m_PropertyScript = m_BalanceController->m_PropertyScript;
     m_CutSceneController = &s.require<CutSceneControllerFace>(names::kCutScene);
     m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
-    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
     // A row for a treasure the table or the record lacks would sell or show nothing real.
     const std::size_t rows = m_PropertyScript ? m_PropertyScript->m_PropertyInfo().size() : 0;
     count = std::clamp(count, 0, std::min(static_cast<int>(rows), SAVE_PROPERTIES));
