@@ -85,6 +85,19 @@ TEST_F(ShopTest, MoneyChangedFramesEnableARowThatBecameAffordable) {
     EXPECT_TRUE(usable(names::treasureBuyButtonName(0)));
 }
 
+TEST_F(ShopTest, ScrolledRowsCarryTheNamesOfTheRowsTheyNowShow) {
+    data().m_lMoney = 21000;
+    treasures->RefreshList(false);
+    treasures->grid->setPosition(19);
+    EXPECT_EQ(scene->findObject(names::treasureBuyButtonName(0)), nullptr);
+    EXPECT_TRUE(usable(names::treasureBuyButtonName(19)));
+    EXPECT_FALSE(usable(names::treasureBuyButtonName(21)));
+    click(names::treasureBuyButtonName(20));
+    EXPECT_EQ(data().m_ulTreasures[20], 21000u);
+    EXPECT_EQ(data().m_lMoney, 0u);
+    EXPECT_TRUE(usable(names::treasureSellButtonName(20)));
+}
+
 // ---- pets and skills ----
 
 TEST_F(ShopTest, APetIsOfferedFreeOnlyAfterItsDayAndOnlyBeforeItsFirstLevel) {
