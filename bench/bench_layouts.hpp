@@ -9,6 +9,7 @@
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
+#include "ui/shop_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 #include <cstdlib>
@@ -33,6 +34,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
              kUpgradeListsLayout,
              kPopupsLayout,
              kMenuLayout,
+             kShopListsLayout,
          }) {
         auto text = files.load(name);
         if (!text) {

@@ -19,6 +19,9 @@ public:
     // The golden chest's video on the first network, worth iRewardStones; a build without
     // the networks does nothing.
     virtual void ShowCorvaneAds(int iRewardStones) { (void)iRewardStones; }
+    // The third network can be used (a version error turns it off for good); its stone
+    // channel stays off without it.
+    virtual bool IsTovanoEnabled() const { return true; }
 };
 
 } // namespace hs

@@ -21,4 +21,5 @@
 #include "faces/scene_names.hpp"
 #include "faces/sound_controller_face.hpp"
 #include "faces/tab_main_ui_face.hpp"
+#include "faces/tab_stone_scroll_view_face.hpp"
 #include "faces/user_input_state.hpp"

@@ -103,6 +103,22 @@ inline constexpr const char* kUserIDLabel = "lblUserID";
 inline constexpr const char* kLoginMenu = "btnMenuLogin";
 inline constexpr const char* kLogoutMenu = "btnMenuLogout";
 
+// ---- the shop tabs: treasures, potions and stones ----
+// Row templates of the treasure and the potion list.
+inline constexpr const char* kPropertyCellTemplate = "PropertyCell";
+inline constexpr const char* kPotionCellTemplate = "PotionCell";
+// A row's buttons are named after the row they show, so that a script can click one:
+// "btnPropertyBuy3", "btnPropertySell3", "btnPotionBuy5". Only rows on screen have one.
+inline std::string treasureBuyButtonName(int row) {
+    return "btnPropertyBuy" + std::to_string(row);
+}
+inline std::string treasureSellButtonName(int row) {
+    return "btnPropertySell" + std::to_string(row);
+}
+inline std::string potionBuyButtonName(int row) {
+    return "btnPotionBuy" + std::to_string(row);
+}
+
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.
 inline constexpr const char* kHoardspirePanel = "HoardspirePanel";

@@ -6,6 +6,7 @@
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
+#include "ui/shop_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
 
 namespace hs {
@@ -20,6 +21,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterPopupLayoutTypes(r);
         RegisterFrameLayoutTypes(r);
         RegisterMenuLayoutTypes(r);
+        RegisterShopLayoutTypes(r);
         return r;
     }();
     return types;

@@ -20,6 +20,7 @@
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
+#include "ui/shop_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 namespace hs {
@@ -112,6 +113,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddTowerView(scene, gameLayoutTypes()));
     // The screens around the battle and the tower, one line each.
     layouts.push_back(AddUpgradeLists(scene, gameLayoutTypes()));
+    layouts.push_back(AddShopLists(scene, gameLayoutTypes()));
     layouts.push_back(AddPopups(scene, gameLayoutTypes()));
     layouts.push_back(AddMenu(scene, gameLayoutTypes()));
     AddDeviceServices(scene, options.connection
