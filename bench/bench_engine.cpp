@@ -5,6 +5,7 @@
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/cut_scene_controller_face.hpp"
 #include "faces/scene_names.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
@@ -42,6 +43,11 @@ public:
         m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
         hs::registerScenes(*m_manager, {});
         m_manager->loadNow(hs::GAME_SCENE);
+        // A new game opens with the story, and the battle waits for its end: a player pages
+        // through it first. Closing the opening opens the first tutorial page.
+        auto& story = scene().require<hs::CutSceneControllerFace>(hs::names::kCutScene);
+        for (int i = 0; i < 3 && story.CheckWindow(); ++i)
+            story.CloseAllWindow();
         for (int i = 0; i < 120; ++i)
             frame();
     }

@@ -24,6 +24,10 @@ public:
     virtual void Login() {}
     virtual void Logout() {}
     virtual void ShowAchievement() {}
+    // The coupon window's entry as the player typed it (never empty): the gateway checks
+    // the connection, the sign-in and the code, and redeems it. A gateway without a
+    // service ignores it.
+    virtual void EnterCoupon(const std::string& entry) { (void)entry; }
 };
 
 } // namespace hs

@@ -16,6 +16,7 @@
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/story_setup.hpp"
 
 namespace hs {
 
@@ -104,11 +105,13 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
     AddBattleCore(scene);
     engine::LayoutInstance tower = AddTowerView(scene, gameLayoutTypes());
+    engine::LayoutInstance gallery = AddGalleryWindows(scene, gameLayoutTypes());
+    engine::LayoutInstance story = AddStoryWindows(scene, gameLayoutTypes());
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck)
-        .addComponent<LayoutHandlerCheck>(
-            std::vector<engine::LayoutInstance>{std::move(frame), std::move(view), std::move(tower)});
+        .addComponent<LayoutHandlerCheck>(std::vector<engine::LayoutInstance>{
+            std::move(frame), std::move(view), std::move(tower), std::move(gallery), std::move(story)});
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {
