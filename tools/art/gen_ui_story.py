@@ -213,6 +213,7 @@ def opening_1():
     s.circle(800, 380, 110, fill="#FFF3C4", stroke=None)
     s.circle(800, 380, 260, fill=s.glow("#FFF3C4", 0.6), stroke=None)
     embed(s, "world", "hero", 520, 1330, 1.9)
+    sword(s, 640, 1100, 1.3)
     embed(s, "world", "pet_0", 250, 1350, 1.6)
     ground_band(s, "#4E7A2C")
     save(s, "GUI_opening_1")
