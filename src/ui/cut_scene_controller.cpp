@@ -275,6 +275,8 @@ void CutSceneController::showOpeningPage(int iPage, bool bShow) {
         FillLayoutTexts(*page, kScreen);
     page->setActive(bShow);
     show(m_btnOpeningPrev, iPage > 0);
+    if (bShow && m_OpeningPageLabel)
+        m_OpeningPageLabel->text = std::to_string(iPage + 1) + " / " + std::to_string(MAX_OPENING_PAGES);
 }
 
 void CutSceneController::ShowOpening() {

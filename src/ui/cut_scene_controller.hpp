@@ -61,6 +61,8 @@ public:
     engine::SceneObject* m_TutorialButtons = nullptr;
     engine::SceneObject* m_OpeningButtons = nullptr;
     engine::SceneObject* m_btnOpeningPrev = nullptr;
+    // "3 / 9" between the opening's buttons.
+    engine::Label* m_OpeningPageLabel = nullptr;
     engine::Sprite* m_TitleTexture = nullptr;
     // The title picture per language, by LANGUAGES value.
     std::vector<std::string> m_TitleLocals;

@@ -30,6 +30,7 @@ void RegisterStoryLayoutTypes(engine::LayoutRegistry& r) {
         .wire("m_TutorialButtons", &CS::m_TutorialButtons)
         .wire("m_OpeningButtons", &CS::m_OpeningButtons)
         .wire("m_btnOpeningPrev", &CS::m_btnOpeningPrev)
+        .wire("m_OpeningPageLabel", &CS::m_OpeningPageLabel)
         .wire("m_TitleTexture", &CS::m_TitleTexture)
         .property<CutScenePictureList, std::vector<CutScenePicture>>("m_CutSceneTransport", transports.first,
                                                                      transports.second)

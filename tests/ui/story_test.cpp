@@ -33,6 +33,7 @@ TEST_F(StoryTest, AFirstStartPagesThroughTheOpeningIntoTheTwoTutorialPages) {
         EXPECT_EQ(story->m_iCurrentOpeningPage, page);
         EXPECT_TRUE(shown(("OpeningPanel" + std::to_string(page)).c_str())) << page;
         EXPECT_FALSE(shown(("OpeningPanel" + std::to_string(page - 1)).c_str())) << page;
+        EXPECT_EQ(scene->require<engine::Label>("lblOpeningPage").text, std::to_string(page + 1) + " / 9");
     }
     EXPECT_TRUE(balance->m_bShowOpening) << "the battle waits until the opening really ends";
     click("btnOpeningNext");
