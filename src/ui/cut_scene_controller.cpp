@@ -168,6 +168,7 @@ void CutSceneController::showCutScene(const std::vector<CutScenePicture>& pictur
         m_Subject->setEnabled(!picture.subject.empty());
     }
     m_Description->text = description;
+    show(m_DescriptionCard, !description.empty());
     FillLayoutTexts(*m_CutScenePanel, kScreen);
     m_CutScenePanel->setActive(true);
     m_TabMainUI->SetCutScene(true);

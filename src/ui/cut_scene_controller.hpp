@@ -48,6 +48,8 @@ public:
     engine::Sprite* m_Texture = nullptr;
     engine::Sprite* m_Subject = nullptr;
     engine::Label* m_Description = nullptr;
+    // What the description is written on; hidden for a picture without one.
+    engine::SceneObject* m_DescriptionCard = nullptr;
     std::vector<CutScenePicture> m_CutSceneTransport;
     std::vector<CutScenePicture> m_CutSceneProperty;
     std::vector<CutScenePicture> m_CutSceneTower;

@@ -25,6 +25,7 @@ void RegisterStoryLayoutTypes(engine::LayoutRegistry& r) {
         .wire("m_Texture", &CS::m_Texture)
         .wire("m_Subject", &CS::m_Subject)
         .wire("m_Description", &CS::m_Description)
+        .wire("m_DescriptionCard", &CS::m_DescriptionCard)
         .wire("m_TutorialPanel", &CS::m_TutorialPanel)
         .wire("m_OpeningPanel", &CS::m_OpeningPanel)
         .wire("m_TutorialButtons", &CS::m_TutorialButtons)

@@ -185,6 +185,7 @@ TEST_F(StoryTest, CutScenesShowTheirPictureAndDescriptionAndCloseWithTheirButton
         EXPECT_TRUE(story->IsCutSceneShown()) << c.picture;
         EXPECT_EQ(text("CutSceneController.CutScenePicture"), c.picture);
         EXPECT_EQ(text("CutSceneController.CutSceneDescription"), c.description);
+        EXPECT_EQ(shown("CutSceneCard"), !c.description.empty()) << c.picture;
         EXPECT_EQ(sound->count(GOOD), c.sound ? 1 : 0) << c.picture;
         click("btnCutSceneClose");
         EXPECT_FALSE(story->IsCutSceneShown());

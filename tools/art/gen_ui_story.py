@@ -522,14 +522,19 @@ def story_caption():
 
 
 def cutscene_frame():
-    s = ui(980, 1320, "GUI_cutscene_frame", "the cut scene's frame: a gilt picture frame over a navy card")
-    s.rect(6, 6, 968, 1308, rx=50, fill=s.linear([(0, "#26305A"), (1, NAVY)]), sw=8)
-    s.rect(40, 40, 900, 900, rx=36, fill=s.tone(GOLD, GOLD_SH, 0.55), sw=SW)
-    s.rect(60, 60, 860, 860, rx=30, fill="#1B1B2A", stroke=GOLD_SH, sw=4)
-    for x, y in ((40, 40), (940, 40), (40, 940), (940, 940)):
+    s = ui(940, 940, "GUI_cutscene_frame", "the cut scene's gilt frame around its 860 x 860 picture")
+    s.rect(6, 6, 928, 928, rx=40, fill=s.tone(GOLD, GOLD_SH, 0.55), sw=SW)
+    s.rect(34, 34, 872, 872, rx=32, fill="#1B1B2A", stroke=GOLD_SH, sw=4)
+    for x, y in ((24, 24), (916, 24), (24, 916), (916, 916)):
         s.circle(x, y, 22, fill=GOLD_HI, sw=SW)
-    s.rect(60, 980, 860, 260, rx=24, fill="#000000", stroke=None, opacity=0.25)
     save(s, "GUI_cutscene_frame")
+
+
+def cutscene_card():
+    s = ui(900, 260, "GUI_cutscene_card", "the card of a cut scene's description")
+    s.rect(6, 6, 888, 248, rx=36, fill=s.linear([(0, "#26305A"), (1, NAVY)]), sw=6)
+    s.rect(20, 20, 860, 220, rx=26, fill=None, stroke=GOLD, sw=4, opacity=0.9)
+    save(s, "GUI_cutscene_card")
 
 
 def round_button(name, what, glyph):
@@ -588,7 +593,7 @@ def main():
     for f in (opening_1, opening_2, opening_3, opening_4, opening_5, opening_6, opening_7, opening_8,
               tutorial_0, tutorial_1, tutorial_2,
               cutscene_road, cutscene_rails, cutscene_sky, cutscene_vault, cutscene_land,
-              story_window, story_caption, cutscene_frame, gallery_tile, gallery_rule, status_badge, status_touch):
+              story_window, story_caption, cutscene_frame, cutscene_card, gallery_tile, gallery_rule, status_badge, status_touch):
         f()
     for i in range(6):
         kelmor(i)
