@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
+#include "faces/cut_scene_controller_face.hpp"
 #include "faces/scene_names.hpp"
 #include "faces/tab_main_ui_face.hpp"
 #include "platform/log.hpp"
@@ -46,6 +47,11 @@ public:
         m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
         hs::registerScenes(*m_manager, {});
         m_manager->loadNow(hs::GAME_SCENE);
+        // A new game opens with the story, and the battle waits for its end: a player pages
+        // through it first. Closing the opening opens the first tutorial page.
+        auto& story = scene().require<hs::CutSceneControllerFace>(hs::names::kCutScene);
+        for (int i = 0; i < 3 && story.CheckWindow(); ++i)
+            story.CloseAllWindow();
         for (int i = 0; i < 120; ++i)
             frame();
     }

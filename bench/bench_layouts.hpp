@@ -10,6 +10,7 @@
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/shop_setup.hpp"
+#include "ui/story_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 #include <cstdlib>
@@ -35,6 +36,8 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
              kPopupsLayout,
              kMenuLayout,
              kShopListsLayout,
+             kStoryLayout,
+             kGalleryLayout,
          }) {
         auto text = files.load(name);
         if (!text) {

@@ -8,7 +8,10 @@
 #include "backends/sdl/art_cache.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/cut_scene_controller_face.hpp"
+#include "faces/scene_names.hpp"
 #include "platform/log.hpp"
 #include "scene/scenes.hpp"
 
@@ -47,6 +50,10 @@ struct GameScene {
         manager = std::make_unique<hs::engine::SceneManager>(s);
         hs::registerScenes(*manager, hs::GameOptions{});
         manager->loadNow(hs::GAME_SCENE);
+        // Past the story a new game opens with, as a player would be.
+        auto& story = manager->currentScene()->require<hs::CutSceneControllerFace>(hs::names::kCutScene);
+        for (int i = 0; i < 3 && story.CheckWindow(); ++i)
+            story.CloseAllWindow();
         for (int i = 0; i < frames; ++i)
             manager->Frame(1.0f / 60.0f);
     }

@@ -28,6 +28,10 @@ public:
     // gateway closes that popup with the outcome. A gateway without a service does nothing.
     virtual void SaveGame() {}
     virtual void LoadGame() {}
+    // The coupon window's entry as the player typed it (never empty): the gateway checks
+    // the connection, the sign-in and the code, and redeems it. A gateway without a
+    // service ignores it.
+    virtual void EnterCoupon(const std::string& entry) { (void)entry; }
 };
 
 } // namespace hs

@@ -118,6 +118,14 @@ inline std::string treasureSellButtonName(int row) {
 inline std::string potionBuyButtonName(int row) {
     return "btnPotionBuy" + std::to_string(row);
 }
+// The story and gallery windows: the three groups of the gallery's picture buttons in its
+// row, and the templates of that row, of a picture button and of the status page's row.
+inline constexpr const char* kTransportGallery = "TransportGallery";
+inline constexpr const char* kPropertyGallery = "PropertyGallery";
+inline constexpr const char* kTowerGallery = "TowerGallery";
+inline constexpr const char* kGalleryCellTemplate = "GalleryCell";
+inline constexpr const char* kGalleryIconTemplate = "GalleryIcon";
+inline constexpr const char* kStatusCellTemplate = "StatusCell";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

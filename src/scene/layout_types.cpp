@@ -7,6 +7,7 @@
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/shop_layout_types.hpp"
+#include "ui/story_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
 
 namespace hs {
@@ -22,6 +23,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterFrameLayoutTypes(r);
         RegisterMenuLayoutTypes(r);
         RegisterShopLayoutTypes(r);
+        RegisterStoryLayoutTypes(r);
         return r;
     }();
     return types;

@@ -21,6 +21,7 @@
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/shop_setup.hpp"
+#include "ui/story_setup.hpp"
 #include "ui/upgrade_setup.hpp"
 
 namespace hs {
@@ -116,6 +117,8 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddShopLists(scene, gameLayoutTypes()));
     layouts.push_back(AddPopups(scene, gameLayoutTypes()));
     layouts.push_back(AddMenu(scene, gameLayoutTypes()));
+    layouts.push_back(AddGalleryWindows(scene, gameLayoutTypes()));
+    layouts.push_back(AddStoryWindows(scene, gameLayoutTypes()));
     AddDeviceServices(scene, options.connection
                                  ? options.connection
                                  : std::make_shared<platform::FixedConnection>(

@@ -178,6 +178,10 @@ TEST_F(RenderTest, EveryPictureTheBattleShowsExists) {
     SceneRig rig(m_assets);
     rig.manager().loadNow(GAME_SCENE);
     engine::Scene& scene = *rig.manager().currentScene();
+    // Past the opening and the tutorial a new game starts with: the battle waits for them.
+    auto& story = scene.require<CutSceneControllerFace>(names::kCutScene);
+    for (int i = 0; i < 3 && story.CheckWindow(); ++i)
+        story.CloseAllWindow();
     auto* balance = scene.Find<BalanceController>(names::kBalance);
     auto* battle = scene.Find<Battle>(names::kBattle);
     auto* player = scene.Find<PlayerController>(names::kPlayer);
