@@ -153,6 +153,9 @@ public:
     // A floating number's text: the amount with the chest unit (singular in English for
     // exactly "1" and "Bonus 1"); offline gold as it is.
     static std::string DamageText(const std::string& strDamage, bool bOfflineGold);
+    // The day counter: the day text read as a format when it holds {0} ("Day {0}"), so that
+    // a language can put the number where it reads right, else as a suffix after the number.
+    static std::string DayText(std::int32_t iDay);
     // "mm:ss" of the lair time left (truncated to whole seconds).
     static std::string BlackDragonsLairTimerText(float fTimer);
     // The chest counter text and whether it is red (chests at the storage size without

@@ -87,7 +87,7 @@ private:
         Block block;
         std::uint64_t lastUsed = 0;
     };
-    SDL_Texture* draw(TTF_Font* font, const Request& r);
+    SDL_Texture* draw(TTF_Font* font, const std::string& text, const Request& r);
 
     SDL_Renderer* m_renderer;
     FontLibrary& m_fonts;
