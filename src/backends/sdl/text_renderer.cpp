@@ -18,6 +18,13 @@ int textWidth(TTF_Font* font, std::string_view piece) {
 }
 } // namespace
 
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth) {
+    if (wrapWidth <= 0 || font == nullptr)
+        return text;
+    return engine::wrapText(text, wrapWidth,
+                            [font](std::string_view piece) { return textWidth(font, piece); });
+}
+
 FontLibrary::FontLibrary() {
     // SDL_ttf counts its users, so every library holds one reference of its own.
     if (TTF_Init() != 0)
@@ -141,11 +148,7 @@ const TextRenderer::Block& TextRenderer::render(const Request& r) {
         if (TTF_Font* f = m_fonts.font(r.language, r.pixelSize, 0)) {
             // Lines break by our rules (SDL_ttf would cut Japanese before a closing mark),
             // measured with the fill's face so the outline gets the very same lines.
-            const std::string text =
-                r.wrapWidth > 0
-                    ? engine::wrapText(r.text, r.wrapWidth,
-                                       [f](std::string_view piece) { return textWidth(f, piece); })
-                    : r.text;
+            const std::string text = wrapForFont(f, r.text, r.wrapWidth);
             e.block.fill = draw(f, text, r);
             if (e.block.fill != nullptr)
                 SDL_QueryTexture(e.block.fill, nullptr, nullptr, &e.block.width, &e.block.height);

@@ -51,6 +51,10 @@ private:
     bool m_ttfReady = false;
 };
 
+// The text with a '\n' at each place a label of that width breaks it, measured in the
+// font (see engine/text_wrap.hpp for the rules); wrapWidth <= 0 leaves it as it is.
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth);
+
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
