@@ -163,16 +163,61 @@ std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, cons
     }
 }
 
-std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure) {
+namespace {
+std::string joinLines(const std::vector<std::string>& lines) {
     std::string out;
-    out.reserve(text.size() + 8);
-    const std::vector<std::string> lines = wrapTextLines(text, maxWidth, measure);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += '\n';
         out += lines[i];
     }
     return out;
+}
+} // namespace
+
+std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure) {
+    return joinLines(wrapTextLines(text, maxWidth, measure));
+}
+
+std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWidth,
+                                               const TextMeasure& measure) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string_view paragraph =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::vector<std::string> best;
+        wrapParagraph(paragraph, maxWidth, measure, best);
+        if (best.size() > 1) {
+            // The line count only grows as the width shrinks, so the narrowest width that
+            // keeps it is found by halving.
+            int lo = 1, hi = maxWidth;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                std::vector<std::string> tried;
+                wrapParagraph(paragraph, mid, measure, tried);
+                if (tried.size() <= best.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (hi < maxWidth) {
+                std::vector<std::string> narrow;
+                wrapParagraph(paragraph, hi, measure, narrow);
+                if (narrow.size() == best.size())
+                    best = std::move(narrow);
+            }
+        }
+        lines.insert(lines.end(), best.begin(), best.end());
+        if (nl == std::string_view::npos)
+            return lines;
+        start = nl + 1;
+    }
+}
+
+std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure) {
+    return joinLines(wrapTextLinesBalanced(text, maxWidth, measure));
 }
 
 } // namespace hs::engine

@@ -22,6 +22,13 @@ std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, cons
 // The same lines joined with '\n'.
 std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure);
 
+// As wrapTextLines, but each paragraph that needs several lines gets them as even as the
+// rules allow: the narrowest width that still gives it that many lines, so that centred
+// text does not end in a word or two (or a lone "る。") under a full line.
+std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWidth,
+                                               const TextMeasure& measure);
+std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure);
+
 // Characters that may not start a line (closing brackets, stops and commas, small kana,
 // the prolonged sound mark) and that may not end one (opening brackets).
 bool isLineStartForbidden(char32_t c);

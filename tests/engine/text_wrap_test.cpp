@@ -69,6 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{
             "a run of closing marks wider than the line is still cut", "」」」」", 2, {"」」", "」」"}}));
 
+// Balanced lines keep the line count of the plain wrap and share the text out evenly.
+TEST(WrapText, BalancedLinesShareTheTextEvenly) {
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> greedy, balanced;
+    } cases[] = {
+        {"このへん、お宝のにおいがする。",
+         14,
+         {"このへん、お宝のにおいがす", "る。"},
+         {"このへん、お宝の", "においがする。"}},
+        {"the hero walks on", 14, {"the hero walks", "on"}, {"the hero", "walks on"}},
+        {"one line", 14, {"one line"}, {"one line"}},
+        {"ab cd\nあいうえおかきくけこ",
+         8,
+         {"ab cd", "あいうえおかきく", "けこ"},
+         {"ab cd", "あいうえお", "かきくけこ"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrap(c.text, c.width), c.greedy) << c.text;
+        EXPECT_EQ(wrapTextLinesBalanced(c.text, c.width, charCount), c.balanced) << c.text;
+    }
+    EXPECT_EQ(wrapTextBalanced("the hero walks on", 14, charCount), "the hero\nwalks on");
+}
+
 TEST(WrapText, NoLineStartsWithAClosingMarkOrEndsWithAnOpeningOne) {
     const std::string text = "「宝箱だ！」と勇者は言った。「まだまだ、いける？」そして、また歩き出した。";
     for (int width = 3; width <= 12; ++width) {

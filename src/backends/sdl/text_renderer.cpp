@@ -18,11 +18,12 @@ int textWidth(TTF_Font* font, std::string_view piece) {
 }
 } // namespace
 
-std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth) {
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced) {
     if (wrapWidth <= 0 || font == nullptr)
         return text;
-    return engine::wrapText(text, wrapWidth,
-                            [font](std::string_view piece) { return textWidth(font, piece); });
+    const auto measure = [font](std::string_view piece) { return textWidth(font, piece); };
+    return balanced ? engine::wrapTextBalanced(text, wrapWidth, measure)
+                    : engine::wrapText(text, wrapWidth, measure);
 }
 
 FontLibrary::FontLibrary() {
@@ -148,7 +149,7 @@ const TextRenderer::Block& TextRenderer::render(const Request& r) {
         if (TTF_Font* f = m_fonts.font(r.language, r.pixelSize, 0)) {
             // Lines break by our rules (SDL_ttf would cut Japanese before a closing mark),
             // measured with the fill's face so the outline gets the very same lines.
-            const std::string text = wrapForFont(f, r.text, r.wrapWidth);
+            const std::string text = wrapForFont(f, r.text, r.wrapWidth, r.align == TextAlign::Center);
             e.block.fill = draw(f, text, r);
             if (e.block.fill != nullptr)
                 SDL_QueryTexture(e.block.fill, nullptr, nullptr, &e.block.width, &e.block.height);

@@ -52,8 +52,9 @@ private:
 };
 
 // The text with a '\n' at each place a label of that width breaks it, measured in the
-// font (see engine/text_wrap.hpp for the rules); wrapWidth <= 0 leaves it as it is.
-std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth);
+// font (see engine/text_wrap.hpp for the rules); balanced lines for centred text. A
+// wrapWidth <= 0 leaves it as it is.
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced);
 
 class TextRenderer {
 public:

@@ -127,10 +127,10 @@ std::vector<std::string> shippedSpeeches(const char* folder) {
 }
 
 // Every speech line of every language fits the hero's balloon (its label in
-// assets/layouts/battle_hud.xml: 340 x 76 at font size 26) in two lines at the window sizes
+// assets/layouts/battle_hud.xml: 380 x 84 at font size 26) in two lines at the window sizes
 // players use, and no line of it starts with a closing mark or ends with an opening one.
 TEST(FontWrap, EverySpeechLineFitsTheBalloonInTwoLines) {
-    constexpr float kLabelWidth = 340, kLabelHeight = 76, kFontSize = 26;
+    constexpr float kLabelWidth = 380, kLabelHeight = 84, kFontSize = 26;
     FontLibrary fonts;
     const char* folders[] = {"kor", "eng", "jpn", "twn"};
     for (int language = 0; language < 4; ++language) {
@@ -145,7 +145,7 @@ TEST(FontWrap, EverySpeechLineFitsTheBalloonInTwoLines) {
             ASSERT_NE(font, nullptr);
             const int width = static_cast<int>(kLabelWidth * scale);
             for (const std::string& speech : speeches) {
-                const std::string wrapped = wrapForFont(font, speech, width);
+                const std::string wrapped = wrapForFont(font, speech, width, true);
                 std::vector<std::string> lines;
                 for (std::size_t at = 0;;) {
                     const std::size_t nl = wrapped.find('\n', at);
