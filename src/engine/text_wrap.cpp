@@ -109,6 +109,10 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
         return text.substr(chars[s].begin, chars[e - 1].end - chars[s].begin);
     };
     const auto fits = [&](std::size_t s, std::size_t e) { return measure(piece(s, e)) <= maxWidth; };
+    std::vector<std::size_t> breaks;
+    for (std::size_t b = 1; b < n; ++b)
+        if (canBreakBefore(b))
+            breaks.push_back(b);
 
     std::size_t s = 0;
     while (true) {
@@ -116,13 +120,17 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
             lines.emplace_back(piece(s, n));
             return;
         }
+        // The furthest break that fits, found by halving: a longer line is never narrower.
         std::size_t cut = 0;
-        for (std::size_t b = s + 1; b < n; ++b) {
-            if (!canBreakBefore(b))
-                continue;
-            if (!fits(s, b))
-                break;
-            cut = b;
+        auto lo = std::upper_bound(breaks.begin(), breaks.end(), s), hi = breaks.end();
+        while (lo < hi) {
+            const auto mid = lo + (hi - lo) / 2;
+            if (fits(s, *mid)) {
+                cut = *mid;
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
         }
         if (cut == 0) {
             // Nothing breakable fits: cut between characters, at least one per line.
@@ -192,7 +200,9 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
         if (best.size() > 1) {
             // The line count only grows as the width shrinks, so the narrowest width that
             // keeps it is found by halving.
-            int lo = 1, hi = maxWidth;
+            // No line of n can be narrower than the whole paragraph's width over n.
+            const int whole = measure(paragraph);
+            int lo = std::clamp(whole / static_cast<int>(best.size()), 1, maxWidth), hi = maxWidth;
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
                 std::vector<std::string> tried;
