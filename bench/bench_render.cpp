@@ -8,6 +8,7 @@
 #include "backends/sdl/art_cache.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/text_renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "faces/cut_scene_controller_face.hpp"
@@ -184,5 +185,32 @@ void BM_TitlePictureFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_TitlePictureFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Breaking a new text into lines in the real font, as a label does the first time it shows
+// it (then the drawn lines are kept): a speech line and a popup's message, greedy and
+// balanced, Japanese and English, at the 1080 x 1920 sizes.
+void BM_WrapLabelText(benchmark::State& state) {
+    const bool balanced = state.range(0) != 0;
+    const int language = static_cast<int>(state.range(1));
+    const char* text = language == 2
+                           ? "このへん、お宝のにおいがする。すべての進行状況が消え、最初からやり直しに"
+                             "なります。本当にリセットしますか？"
+                           : "Don't worry, this won't hurt... much. All progress will be erased and you "
+                             "will start over from the beginning. Reset the game?";
+    hs::sdl::FontLibrary fonts;
+    TTF_Font* font = fonts.font(language, 26, 0);
+    if (font == nullptr) {
+        state.SkipWithError("no font for the language");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hs::sdl::wrapForFont(font, text, 380, balanced));
+}
+BENCHMARK(BM_WrapLabelText)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

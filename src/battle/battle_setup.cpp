@@ -24,8 +24,9 @@ constexpr Vec3 kMonsterBounds{3.6f, 4.0f, 1.4f};
 constexpr Vec3 kEliteBounds{5.0f, 4.9f, 1.8f};
 constexpr Vec3 kBossBounds{8.0f, 4.9f, 2.4f};
 constexpr Vec3 kChestBounds{1.1f, 1.0f, 0.7f};
-// Where the golden chest's button sits: beside the chest's resting place, in UI units.
-constexpr Vec3 kGoldChestButtonPosition{-380.0f, 470.0f, 0.0f};
+// Where the golden chest's button sits: just right of the chest's resting place as the
+// battle camera shows it (the chest at UI x -460..-340), in UI units.
+constexpr Vec3 kGoldChestButtonPosition{-280.0f, 476.0f, 0.0f};
 constexpr float kGoldChestButtonSize = 170.0f;
 
 void registerMonsterTemplate(engine::Scene& scene, const std::string& name, Vec3 bounds) {

@@ -119,7 +119,7 @@ void BattleUIController::UpdateLabels() {
                 m_BlackDargonTimerLabel->text = BlackDragonsLairTimerText(timer);
         }
     } else if (m_DayLabel && m_DayShown.changed(texts, d.m_iDay)) {
-        m_DayLabel->text = std::to_string(d.m_iDay) + hudText(TEXT_DAYS);
+        m_DayLabel->text = DayText(d.m_iDay);
     }
     if (b.m_bSkillChanged)
         UpdateSkillIcon();

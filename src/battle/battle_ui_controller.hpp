@@ -51,6 +51,19 @@ public:
     static constexpr float HP_GAUGE_MAX_Y = 900.0f;
     static constexpr float HP_GAUGE_Y_PER_UNIT = 50.0f;
     static constexpr float PET_NUMBER_START_Y = 400.0f;
+    // Strike numbers end this far below the gauge's centre, so that even a critical burst
+    // stays clear of the gauge, and never higher than STRIKE_END_MAX_Y, where a burst still
+    // ends below the day plaque. They rise STRIKE_RISE on their way, and pets' numbers rise
+    // as far again to where strikes start.
+    static constexpr float STRIKE_END_BELOW_GAUGE = 80.0f;
+    static constexpr float STRIKE_END_MAX_Y = 728.0f;
+    static constexpr float STRIKE_RISE = 110.0f;
+    // The battle view floating numbers stay inside (UI units; the view's width on a 9:16
+    // screen, and its height above the tab contents), with a little room to the edge.
+    static constexpr float NUMBER_VIEW_HALF_WIDTH = 540.0f;
+    static constexpr float NUMBER_VIEW_BOTTOM = 0.0f;
+    static constexpr float NUMBER_VIEW_TOP = 860.0f;
+    static constexpr float NUMBER_VIEW_MARGIN = 12.0f;
     static constexpr float NUMBER_LIFE = 1.0f;
     static constexpr std::int16_t DAMAGE_BATCH = 5;
     static constexpr std::int16_t DAMAGE_CRITICAL_BATCH = 2;
@@ -153,6 +166,9 @@ public:
     // A floating number's text: the amount with the chest unit (singular in English for
     // exactly "1" and "Bonus 1"); offline gold as it is.
     static std::string DamageText(const std::string& strDamage, bool bOfflineGold);
+    // The day counter: the day text read as a format when it holds {0} ("Day {0}"), so that
+    // a language can put the number where it reads right, else as a suffix after the number.
+    static std::string DayText(std::int32_t iDay);
     // "mm:ss" of the lair time left (truncated to whole seconds).
     static std::string BlackDragonsLairTimerText(float fTimer);
     // The chest counter text and whether it is red (chests at the storage size without
@@ -164,6 +180,10 @@ public:
                                             float fSell4xTimer);
     // The transport whose cart is shown: the highest owned, or 0.
     static int BestTransport(const std::array<std::int32_t, MAX_TRANSPORTS>& levels);
+
+    // Where a number centred at `at`, halfWidth by halfHeight around its centre, stays
+    // inside the battle view: moved in from whichever edge it would cross.
+    static Vec3 KeepNumberInView(Vec3 at, float halfWidth, float halfHeight);
 
     // The pool of a style, and the style of a number.
     NumberPool* PoolOf(FloatingNumberStyle style) const;

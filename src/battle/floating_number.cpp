@@ -34,20 +34,39 @@ const FloatingNumberLook& floatingNumberLook(FloatingNumberStyle style) {
     return kLooks[static_cast<std::size_t>(style)];
 }
 
+float estimatedTextWidth(const std::string& strText, int fontSize) {
+    float ems = 0.0f;
+    for (std::size_t i = 0; i < strText.size();) {
+        const auto c = static_cast<unsigned char>(strText[i]);
+        const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        ems += n >= 3 ? 1.0f : 0.55f;
+        i += n;
+    }
+    return ems * static_cast<float>(fontSize);
+}
+
+namespace {
+// The burst's points on either side of the text.
+constexpr float kBackingPoints = 70.0f;
+} // namespace
+
+platform::Vec2 FloatingNumber::HalfExtent(const std::string& strText) const {
+    if (!m_Label)
+        return {};
+    float w = estimatedTextWidth(strText, m_Label->fontSize);
+    float h = m_Label->size.y;
+    if (m_Backing) {
+        w = std::max(m_fBackingWidth, w + kBackingPoints);
+        h = std::max(h, m_Backing->size.y);
+    }
+    return {w * m_fPopScale / 2.0f, h * m_fPopScale / 2.0f};
+}
+
 void FloatingNumber::Play(const std::string& strText, Vec3 vFrom, Vec3 vTo) {
     if (m_Label)
         m_Label->text = strText;
     if (m_Backing && m_Label) {
-        // About half an em for a Latin letter or digit, a whole one for Hangul, Kana and Han,
-        // plus the burst's points on either side.
-        float ems = 0.0f;
-        for (std::size_t i = 0; i < strText.size();) {
-            const auto c = static_cast<unsigned char>(strText[i]);
-            const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            ems += n >= 3 ? 1.0f : 0.55f;
-            i += n;
-        }
-        const float text = ems * static_cast<float>(m_Label->fontSize) + 70.0f;
+        const float text = estimatedTextWidth(strText, m_Label->fontSize) + kBackingPoints;
         m_Backing->size.x = std::max(m_fBackingWidth, text);
     }
     if (m_TweenPosition) {
@@ -111,6 +130,7 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
             number.m_TweenPosition = &move;
             number.m_TweenAlpha = &fade;
             number.m_TweenScale = &pop;
+            number.m_fPopScale = look.popScale;
         });
     }
 }

@@ -45,6 +45,10 @@ struct FloatingNumberLook {
 // Looks by style.
 const FloatingNumberLook& floatingNumberLook(FloatingNumberStyle style);
 
+// About how wide a text is drawn at a font size: half an em for a Latin letter or digit, a
+// whole one for Hangul, Kana and Han.
+float estimatedTextWidth(const std::string& strText, int fontSize);
+
 // Caches the parts of a number object so that showing one is a few assignments.
 class FloatingNumber : public engine::Component {
 public:
@@ -57,6 +61,11 @@ public:
 
     engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
 
+    float m_fPopScale = 1.0f; // the size it starts at
+
+    // Half the width and height the number takes with this text at its largest (the
+    // backing, if any, or the text itself, times the pop).
+    platform::Vec2 HalfExtent(const std::string& strText) const;
     // Text, flight from one HUD point to another, and all three tweens replayed from their
     // beginning; the backing, if any, made wide enough for the text.
     void Play(const std::string& strText, Vec3 vFrom, Vec3 vTo);

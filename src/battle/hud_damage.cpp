@@ -28,16 +28,29 @@ BattleUIController::NumberPool* BattleUIController::PoolOf(FloatingNumberStyle s
 }
 
 void BattleUIController::ShowDamage(std::int64_t iDamage, bool bCritical, bool bByPet) {
-    // Strikes fall from above the gauge toward it; pets' numbers rise from below to where
-    // the strikes start.
+    // Strikes rise toward the gauge and stop below it; pets' numbers rise from below to
+    // where the strikes start.
     const float g = m_HPGauge ? m_HPGauge->localPosition().y : HP_GAUGE_BASE_Y;
-    const Vec3 a{HP_GAUGE_X, g + (g - PET_NUMBER_START_Y) * -0.5f, 0.0f};
-    const Vec3 b{HP_GAUGE_X, g - 15.0f, 0.0f};
+    const float endY = std::min(g - STRIKE_END_BELOW_GAUGE, STRIKE_END_MAX_Y);
     const std::string text = std::to_string(iDamage);
-    if (bByPet)
-        ShowDamage({HP_GAUGE_X, PET_NUMBER_START_Y, 0.0f}, a, text, bCritical, false, bByPet, false);
-    else
-        ShowDamage(a, b, text, bCritical, false, bByPet, false);
+    if (bByPet) {
+        const Vec3 a{HP_GAUGE_X, endY - STRIKE_RISE, 0.0f};
+        ShowDamage({HP_GAUGE_X, a.y - STRIKE_RISE, 0.0f}, a, text, bCritical, false, bByPet, false);
+        return;
+    }
+    ShowDamage({HP_GAUGE_X, endY - STRIKE_RISE, 0.0f}, {HP_GAUGE_X, endY, 0.0f}, text, bCritical, false,
+               bByPet, false);
+}
+
+Vec3 BattleUIController::KeepNumberInView(Vec3 at, float halfWidth, float halfHeight) {
+    const float left = -NUMBER_VIEW_HALF_WIDTH + NUMBER_VIEW_MARGIN + halfWidth;
+    const float right = NUMBER_VIEW_HALF_WIDTH - NUMBER_VIEW_MARGIN - halfWidth;
+    const float bottom = NUMBER_VIEW_BOTTOM + NUMBER_VIEW_MARGIN + halfHeight;
+    const float top = NUMBER_VIEW_TOP - NUMBER_VIEW_MARGIN - halfHeight;
+    // A number wider (or taller) than the view is centred on it.
+    at.x = left <= right ? std::clamp(at.x, left, right) : 0.0f;
+    at.y = bottom <= top ? std::clamp(at.y, bottom, top) : (NUMBER_VIEW_BOTTOM + NUMBER_VIEW_TOP) / 2.0f;
+    return at;
 }
 
 void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage,
@@ -51,10 +64,15 @@ void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::str
     engine::SceneObject* number = pool->pop();
     number->setActive(true);
     const std::string text = DamageText(strDamage, bOfflineGold);
-    if (auto* floating = number->getComponent<FloatingNumber>())
-        floating->Play(text, vPos_From, vPos_To);
-    else if (auto* label = number->getComponent<engine::Label>())
+    if (auto* floating = number->getComponent<FloatingNumber>()) {
+        // A number near an edge (a bonus on a chest at the right, a long offline amount)
+        // moves in, at the size it pops to, instead of being cut off.
+        const auto half = floating->HalfExtent(text);
+        floating->Play(text, KeepNumberInView(vPos_From, half.x, half.y),
+                       KeepNumberInView(vPos_To, half.x, half.y));
+    } else if (auto* label = number->getComponent<engine::Label>()) {
         label->text = text;
+    }
     DAMAGE_INFO info;
     info.m_bIsCritical = bCritical;
     info.m_bIsBonus = bBonus;

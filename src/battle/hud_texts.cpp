@@ -27,6 +27,13 @@ std::string BattleUIController::DamageText(const std::string& strDamage, bool bO
     return strDamage + hudText(singular ? TEXT_CHEST_UNIT_ONE : TEXT_CHEST_UNIT);
 }
 
+std::string BattleUIController::DayText(std::int32_t iDay) {
+    const std::string& day = hudText(TEXT_DAYS);
+    if (day.find("{0") != std::string::npos)
+        return hudFormat(TEXT_DAYS, {iDay});
+    return std::to_string(iDay) + day;
+}
+
 std::string BattleUIController::BlackDragonsLairTimerText(float fTimer) {
     // The loop clamps the clock at 0; a negative reading would still show as 00:00.
     const int t = fTimer > 0.0f ? static_cast<int>(fTimer) : 0;

@@ -22,9 +22,13 @@ struct Projection {
     Vec2 axisZ{-13, 19};
     float depthScale = 0.03f;
 
-    // The battle view: hero at x -2 and monster at 2 near the middle, ground line at UI y
-    // 250, and the storage point (-7.9, 0, -9.5) at the lower left of the battle view.
-    static Projection battleView() { return {}; }
+    // The battle view: hero at x -2 and monster at 2 near the middle, and wide enough that
+    // the whole stage is in view on a 9:16 screen: the third pet behind the hero and the
+    // golden chest's resting place at the left, the storage point (-7.9, 0, -9.5) at the
+    // lower left, the far end of the chests' landing field at the right. The defaults above
+    // are the same slant a fifth larger; the origin keeps the actors' line (z 1.53) at UI y
+    // 279, where the map strips put their path.
+    static Projection battleView() { return {{0, 255.8f}, {60, 0}, {0, 60}, {-10.4f, 15.2f}, 0.03f}; }
     // The tower shaft seen from above: x across, z up the screen, y (height) a little up.
     static Projection towerView() { return {{0, 420}, {60, 0}, {0, 12}, {0, 60}, 0.0f}; }
 };

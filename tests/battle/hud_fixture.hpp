@@ -119,7 +119,7 @@ public:
         auto& global = GlobalText::Instance();
         global.Reset();
         global.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
-        (*global.m_TextLocale)[ENGLISH].m_Texts = {{1, "{0}/{1}"},    {2, " / sec"}, {3, " days"},
+        (*global.m_TextLocale)[ENGLISH].m_Texts = {{1, "{0}/{1}"},    {2, " / sec"}, {3, "Day {0}"},
                                                    {4, " chests"},    {5, " chest"}, {9, "Bonus {0}"},
                                                    {108, "Floor {0}"}};
         (*global.m_TextLocale)[KOREAN].m_Texts = {{1, "{0}/{1}"}, {2, "/s"},        {3, "d"},     {4, "k"},

@@ -33,6 +33,24 @@ TEST(HudTexts, FloatingNumberUnitIsSingularOnlyForOneInEnglish) {
     }
 }
 
+// The day text is a format where it holds {0} (the number goes where the language puts
+// it) and a suffix where it does not.
+TEST(HudTexts, DayCounterReadsRightForEveryNumber) {
+    ViewRig rig;
+    struct Case {
+        int language;
+        std::int32_t day;
+        const char* text;
+    } cases[] = {
+        {ENGLISH, 1, "Day 1"},   {ENGLISH, 2, "Day 2"}, {ENGLISH, 11, "Day 11"},
+        {ENGLISH, 21, "Day 21"}, {KOREAN, 1, "1d"},     {KOREAN, 21, "21d"},
+    };
+    for (const Case& c : cases) {
+        ScriptTool::m_iLanguage = c.language;
+        EXPECT_EQ(BUI::DayText(c.day), c.text) << c.day << " in language " << c.language;
+    }
+}
+
 TEST(HudTexts, LairTimerShowsWholeMinutesAndSeconds) {
     struct Case {
         float t;
@@ -72,7 +90,7 @@ TEST(HudLabels, CountersSellRateAndDayFollowTheRecord) {
     EXPECT_EQ(rig.hud->m_CashLabel->text, "42");
     EXPECT_EQ(rig.hud->m_ScrollLabel->text, "7");
     EXPECT_EQ(rig.hud->m_SellPerSec->text, "20 / sec");
-    EXPECT_EQ(rig.hud->m_DayLabel->text, "12 days");
+    EXPECT_EQ(rig.hud->m_DayLabel->text, "Day 12");
 
     d.m_fSkillTimer[SKILL_SELL_4X - 1] = 5.0f;
     rig.frame(0.1f);
@@ -106,7 +124,7 @@ TEST(HudLabels, ALabelIsMadeAgainOnlyWhenWhatItShowsChanges) {
     d.m_iDay = 13;
     rig.frame(0.1f);
     EXPECT_EQ(hud.m_GoldLabel->text, "1,234,568");
-    EXPECT_EQ(hud.m_DayLabel->text, "13 days");
+    EXPECT_EQ(hud.m_DayLabel->text, "Day 13");
     EXPECT_EQ(hud.m_CashLabel->text, "mark");
     EXPECT_EQ(hud.m_SellPerSec->text, "mark");
 
@@ -132,7 +150,7 @@ TEST(HudLabels, TheLairShowsFloorAndClockInsteadOfTheDay) {
     EXPECT_EQ(rig.hud->m_BlackDargonTimerLabel->text, "01:59");
     EXPECT_TRUE(rig.hud->m_BlackDargonTimerLabel->object().activeSelf());
     EXPECT_FALSE(rig.hud->m_DayLabel->object().activeSelf());
-    EXPECT_EQ(rig.hud->m_DayLabel->text, "12 days"); // left as it was
+    EXPECT_EQ(rig.hud->m_DayLabel->text, "Day 12"); // left as it was
 
     rig.hud->ShowBlackDragonsLairLabels(false);
     EXPECT_FALSE(rig.hud->m_BlackDargonCountLabel->object().activeSelf());

@@ -55,24 +55,24 @@ INSTANTIATE_TEST_SUITE_P(Styles, HudNumbers,
 
 TEST(HudNumbersShow, TextFlightAndTweensOfANumber) {
     ViewRig rig;
-    rig.hud->ShowDamage({-460, 410, 0}, {-460, 500, 0}, "1,234", false, false, false, true);
+    rig.hud->ShowDamage({-300, 410, 0}, {-300, 500, 0}, "1,234", false, false, false, true);
     const auto& info = rig.hud->m_DamageList.back();
     EXPECT_TRUE(info.m_bOfflineGold);
     EXPECT_EQ(info.m_fLifeTime, 1.0f);
     auto* number = info.m_GameObject->getComponent<FloatingNumber>();
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->m_Label->text, "1,234");
-    EXPECT_EQ(number->m_TweenPosition->from, (Vec3{-460, 410, 0}));
-    EXPECT_EQ(number->m_TweenPosition->to, (Vec3{-460, 500, 0}));
+    EXPECT_EQ(number->m_TweenPosition->from, (Vec3{-300, 410, 0}));
+    EXPECT_EQ(number->m_TweenPosition->to, (Vec3{-300, 500, 0}));
     EXPECT_TRUE(number->m_TweenPosition->isPlaying());
     EXPECT_TRUE(number->m_TweenAlpha->isPlaying());
     EXPECT_TRUE(number->m_TweenScale->isPlaying());
-    EXPECT_EQ(info.m_GameObject->localPosition(), (Vec3{-460, 410, 0}));
+    EXPECT_EQ(info.m_GameObject->localPosition(), (Vec3{-300, 410, 0}));
     rig.frame(0.3f);
     EXPECT_GT(info.m_GameObject->localPosition().y, 410.0f);
 }
 
-TEST(HudNumbersShow, StrikesFallTowardTheGaugeAndPetNumbersRiseToWhereStrikesStart) {
+TEST(HudNumbersShow, StrikesRiseTowardTheGaugeAndPetNumbersRiseToWhereStrikesStart) {
     ViewRig rig;
     rig.hud->ShowHPGauge({0, 2.0f, 0}); // gauge at y 630
     rig.hud->ShowDamage(std::int64_t{1}, false, false);
@@ -82,36 +82,73 @@ TEST(HudNumbersShow, StrikesFallTowardTheGaugeAndPetNumbersRiseToWhereStrikesSta
     auto number = [&rig](std::size_t i) {
         return rig.hud->m_DamageList[i].m_GameObject->getComponent<FloatingNumber>();
     };
-    const Vec3 a{97, 515, 0}, b{97, 615, 0};
-    EXPECT_EQ(number(0)->m_TweenPosition->from, a);
-    EXPECT_EQ(number(0)->m_TweenPosition->to, b);
+    EXPECT_EQ(number(0)->m_TweenPosition->from, (Vec3{97, 440, 0}));
+    EXPECT_EQ(number(0)->m_TweenPosition->to, (Vec3{97, 550, 0}));
     EXPECT_EQ(number(0)->m_Label->text, "1 chest");
     EXPECT_TRUE(rig.hud->m_DamageList[1].m_bIsCritical);
-    EXPECT_EQ(number(1)->m_TweenPosition->from, a);
+    EXPECT_EQ(number(1)->m_TweenPosition->from, (Vec3{97, 440, 0}));
     EXPECT_EQ(number(1)->m_Label->text, "250 chests");
     EXPECT_TRUE(rig.hud->m_DamageList[2].m_bByPet);
-    EXPECT_EQ(number(2)->m_TweenPosition->from, (Vec3{97, 400, 0}));
-    EXPECT_EQ(number(2)->m_TweenPosition->to, a);
+    EXPECT_EQ(number(2)->m_TweenPosition->from, (Vec3{97, 330, 0}));
+    EXPECT_EQ(number(2)->m_TweenPosition->to, (Vec3{97, 440, 0}));
 
-    // Wherever the gauge sits (530 to 900), a strike falls toward it from above the point
-    // where pets' numbers end, and that point is above where they start.
+    // Wherever the gauge sits (530 to 900), a strike, even a critical one on its burst, ends
+    // below the gauge and below the day plaque (bottom edge at y 790), and pets' numbers
+    // end where strikes start.
+    const float burstHalf = floatingNumberLook(FloatingNumberStyle::Critical).backingHeight / 2.0f;
     for (float bound : {0.0f, 2.6f, 3.4f, 5.0f, 7.4f, 20.0f}) {
         rig.hud->HideHPGauge();
         rig.hud->ShowHPGauge({0, bound, 0});
         const float g = rig.hud->m_HPGauge->localPosition().y;
         ASSERT_GE(g, 530.0f);
         ASSERT_LE(g, 900.0f);
-        rig.hud->ShowDamage(std::int64_t{3}, false, false);
+        rig.hud->ShowDamage(std::int64_t{3}, true, false);
         rig.hud->ShowDamage(std::int64_t{3}, false, true);
         const auto* strike = rig.hud->m_DamageList[rig.hud->m_DamageList.size() - 2]
                                  .m_GameObject->getComponent<FloatingNumber>();
         const auto* pet = rig.hud->m_DamageList.back().m_GameObject->getComponent<FloatingNumber>();
-        EXPECT_FLOAT_EQ(strike->m_TweenPosition->from.y, g / 2.0f + 200.0f) << g;
-        EXPECT_FLOAT_EQ(strike->m_TweenPosition->to.y, g - 15.0f) << g;
+        const float gaugeBottom = g - 17.0f; // the gauge's back is 34 high
+        EXPECT_LE(strike->m_TweenPosition->to.y + burstHalf, gaugeBottom) << g;
+        EXPECT_LT(strike->m_TweenPosition->to.y + burstHalf, 790.0f) << g;
         EXPECT_GT(strike->m_TweenPosition->to.y, strike->m_TweenPosition->from.y) << g;
-        EXPECT_EQ(pet->m_TweenPosition->to, strike->m_TweenPosition->from) << g;
-        EXPECT_GT(pet->m_TweenPosition->to.y, 400.0f) << g;
+        EXPECT_EQ(pet->m_TweenPosition->to.y, strike->m_TweenPosition->from.y) << g;
+        EXPECT_LT(pet->m_TweenPosition->from.y, pet->m_TweenPosition->to.y) << g;
     }
+}
+
+// A number whose text would cross an edge of the battle view moves in, whole, at the size
+// it pops to; one well inside stays where it was asked to be.
+TEST(HudNumbersShow, NumbersStayInsideTheView) {
+    ViewRig rig;
+    struct Case {
+        const char* what;
+        Vec3 from;
+        const char* text;
+        bool critical, bonus, offline;
+    } cases[] = {
+        {"a bonus on a chest at the right edge", {530, 300, -2}, "1", false, true, false},
+        {"a bonus at the left edge", {-560, 300, -2}, "12345", false, true, false},
+        {"a long offline amount at the left", {-460, 410, 0}, "123,456,789,012,345", false, false, true},
+        {"a critical near the top", {97, 850, 0}, "987654321", true, false, false},
+        {"a number below the view", {0, -40, 0}, "5", false, false, false},
+    };
+    for (const Case& c : cases) {
+        rig.hud->ShowDamage(c.from, c.from + Vec3{0, 100, 0}, c.text, c.critical, c.bonus, false, c.offline);
+        const auto* number = rig.hud->m_DamageList.back().m_GameObject->getComponent<FloatingNumber>();
+        const auto half = number->HalfExtent(number->m_Label->text);
+        for (const Vec3 at : {number->m_TweenPosition->from, number->m_TweenPosition->to}) {
+            EXPECT_GE(at.x - half.x, -540.0f) << c.what;
+            EXPECT_LE(at.x + half.x, 540.0f) << c.what;
+            EXPECT_GE(at.y - half.y, 0.0f) << c.what;
+            EXPECT_LE(at.y + half.y, 860.0f) << c.what;
+        }
+        EXPECT_EQ(number->m_TweenPosition->from.z, c.from.z) << c.what;
+    }
+    // Well inside: left alone.
+    rig.hud->ShowDamage({0, 300, 0}, {0, 400, 0}, "7", false, false, false, false);
+    const auto* inside = rig.hud->m_DamageList.back().m_GameObject->getComponent<FloatingNumber>();
+    EXPECT_EQ(inside->m_TweenPosition->from, (Vec3{0, 300, 0}));
+    EXPECT_EQ(inside->m_TweenPosition->to, (Vec3{0, 400, 0}));
 }
 
 TEST(HudNumbersShow, TheTowerViewDropsNumbers) {

@@ -1,10 +1,30 @@
 #include "backends/sdl/text_renderer.hpp"
 
+#include "engine/text_wrap.hpp"
 #include "platform/log.hpp"
 
 #include <algorithm>
 
 namespace hs::sdl {
+
+namespace {
+int textWidth(TTF_Font* font, std::string_view piece) {
+    if (piece.empty())
+        return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+} // namespace
+
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced) {
+    if (wrapWidth <= 0 || font == nullptr)
+        return text;
+    const auto measure = [font](std::string_view piece) { return textWidth(font, piece); };
+    return balanced ? engine::wrapTextBalanced(text, wrapWidth, measure)
+                    : engine::wrapText(text, wrapWidth, measure);
+}
 
 FontLibrary::FontLibrary() {
     // SDL_ttf counts its users, so every library holds one reference of its own.
@@ -98,7 +118,7 @@ void TextRenderer::clear() {
     m_cache.clear();
 }
 
-SDL_Texture* TextRenderer::draw(TTF_Font* font, const Request& r) {
+SDL_Texture* TextRenderer::draw(TTF_Font* font, const std::string& text, const Request& r) {
     int align = TTF_WRAPPED_ALIGN_CENTER;
     if (r.align == TextAlign::Left)
         align = TTF_WRAPPED_ALIGN_LEFT;
@@ -106,8 +126,8 @@ SDL_Texture* TextRenderer::draw(TTF_Font* font, const Request& r) {
         align = TTF_WRAPPED_ALIGN_RIGHT;
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), white,
-                                                    static_cast<Uint32>(std::max(0, r.wrapWidth)));
+    // The lines are already broken (see render), so SDL_ttf breaks only at '\n'.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     if (s == nullptr)
         return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);
@@ -127,12 +147,15 @@ const TextRenderer::Block& TextRenderer::render(const Request& r) {
     if (it == m_cache.end()) {
         Entry e;
         if (TTF_Font* f = m_fonts.font(r.language, r.pixelSize, 0)) {
-            e.block.fill = draw(f, r);
+            // Lines break by our rules (SDL_ttf would cut Japanese before a closing mark),
+            // measured with the fill's face so the outline gets the very same lines.
+            const std::string text = wrapForFont(f, r.text, r.wrapWidth, r.align == TextAlign::Center);
+            e.block.fill = draw(f, text, r);
             if (e.block.fill != nullptr)
                 SDL_QueryTexture(e.block.fill, nullptr, nullptr, &e.block.width, &e.block.height);
             if (r.outlinePixels > 0)
                 if (TTF_Font* o = m_fonts.font(r.language, r.pixelSize, r.outlinePixels))
-                    e.block.outline = draw(o, r);
+                    e.block.outline = draw(o, text, r);
         }
         it = m_cache.emplace(key, e).first;
     }

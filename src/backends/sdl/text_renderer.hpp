@@ -51,6 +51,11 @@ private:
     bool m_ttfReady = false;
 };
 
+// The text with a '\n' at each place a label of that width breaks it, measured in the
+// font (see engine/text_wrap.hpp for the rules); balanced lines for centred text. A
+// wrapWidth <= 0 leaves it as it is.
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced);
+
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
@@ -87,7 +92,7 @@ private:
         Block block;
         std::uint64_t lastUsed = 0;
     };
-    SDL_Texture* draw(TTF_Font* font, const Request& r);
+    SDL_Texture* draw(TTF_Font* font, const std::string& text, const Request& r);
 
     SDL_Renderer* m_renderer;
     FontLibrary& m_fonts;

@@ -1,9 +1,16 @@
 #include "backends/sdl/font_lookup.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/text_renderer.hpp"
+#include "data/text_parser.hpp"
+#include "engine/text_wrap.hpp"
+#include "platform/utf.hpp"
 
 #include <SDL_ttf.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace hs::sdl {
 namespace {
@@ -97,6 +104,78 @@ TEST(FontLanguage, TextPicksTheFaceOfItsScript) {
     EXPECT_EQ(languageFromLocalization("Korean"), 0);
     EXPECT_EQ(languageFromLocalization("TChinese"), 3);
     EXPECT_EQ(languageFromLocalization("Klingon"), 1);
+}
+
+// The hero's speech lines of a language, from the plain script sources.
+std::vector<std::string> shippedSpeeches(const char* folder) {
+    std::ifstream in(std::string(HS_TEST_SOURCE_DIR) + "/assets/scripts/" + folder + "/speech.txt",
+                     std::ios::binary);
+    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TextParser parser;
+    parser.OpenTextString(platform::utf8ToUtf16(source));
+    std::vector<std::string> lines;
+    while (true) {
+        std::int32_t condition = 0;
+        parser.GET_INT_VALUE(condition);
+        if (parser.GET_RESULT() == SCRIPT_TYPE_EOF)
+            break;
+        std::string text;
+        parser.GET_STRING_VALUE(text);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// Every speech line of every language fits the hero's balloon (its label in
+// assets/layouts/battle_hud.xml: 380 x 84 at font size 26) in two lines at the window sizes
+// players use, and no line of it starts with a closing mark or ends with an opening one.
+TEST(FontWrap, EverySpeechLineFitsTheBalloonInTwoLines) {
+    constexpr float kLabelWidth = 380, kLabelHeight = 84, kFontSize = 26;
+    FontLibrary fonts;
+    const char* folders[] = {"kor", "eng", "jpn", "twn"};
+    for (int language = 0; language < 4; ++language) {
+        if (!fonts.face(language))
+            GTEST_SKIP() << "no installed font covers " << fontLanguageName(language)
+                         << " (install fonts-noto-cjk)";
+        const std::vector<std::string> speeches = shippedSpeeches(folders[language]);
+        ASSERT_FALSE(speeches.empty()) << folders[language];
+        for (const int windowHeight : {960, 1280, 1920}) {
+            const float scale = static_cast<float>(windowHeight) / 1920.0f;
+            TTF_Font* font = fonts.font(language, static_cast<int>(std::lround(kFontSize * scale)), 0);
+            ASSERT_NE(font, nullptr);
+            const int width = static_cast<int>(kLabelWidth * scale);
+            for (const std::string& speech : speeches) {
+                const std::string wrapped = wrapForFont(font, speech, width, true);
+                std::vector<std::string> lines;
+                for (std::size_t at = 0;;) {
+                    const std::size_t nl = wrapped.find('\n', at);
+                    lines.push_back(wrapped.substr(at, nl == std::string::npos ? nl : nl - at));
+                    if (nl == std::string::npos)
+                        break;
+                    at = nl + 1;
+                }
+                const std::string where =
+                    std::string(folders[language]) + " at " + std::to_string(windowHeight) + ": " + speech;
+                EXPECT_LE(lines.size(), 2u) << where;
+                EXPECT_LE(static_cast<float>(TTF_FontLineSkip(font)) * static_cast<float>(lines.size()),
+                          kLabelHeight * scale + 1.0f)
+                    << where;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const std::u16string u = platform::utf8ToUtf16(lines[i]);
+                    ASSERT_FALSE(u.empty()) << where;
+                    if (i > 0) {
+                        EXPECT_FALSE(engine::isLineStartForbidden(u.front())) << where;
+                    }
+                    if (i + 1 < lines.size()) {
+                        EXPECT_FALSE(engine::isLineEndForbidden(u.back())) << where;
+                    }
+                    int w = 0, h = 0;
+                    TTF_SizeUTF8(font, lines[i].c_str(), &w, &h);
+                    EXPECT_LE(w, width) << where;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

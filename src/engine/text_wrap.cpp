@@ -1,0 +1,233 @@
+#include "engine/text_wrap.hpp"
+
+#include "platform/utf.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace hs::engine {
+
+namespace {
+
+struct Char {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char32_t code = 0;
+};
+
+char32_t decodeAt(std::string_view s, std::size_t i, std::size_t length) {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+    switch (length) {
+    case 1:
+        return b(0);
+    case 2:
+        return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    case 3:
+        return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    default:
+        return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
+    }
+}
+
+std::vector<Char> decode(std::string_view s) {
+    std::vector<Char> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = platform::utf8SequenceLength(s, i);
+        if (n == 0) {
+            out.push_back({i, i + 1, U'\uFFFD'});
+            ++i;
+            continue;
+        }
+        out.push_back({i, i + n, decodeAt(s, i, n)});
+        i += n;
+    }
+    return out;
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
+
+constexpr std::u32string_view kNoStart = U")]},.!?:;%"
+                                         U"\u2019\u201D\u2026\u2025\u30FB\u30FC\u3001\u3002\u3005\u300D"
+                                         U"\u300F\u3011\u3015\u3009\u300B\u3017\u3019\u301F\u309B\u309C"
+                                         U"\u309D\u309E\u30FD\u30FE\u3041\u3043\u3045\u3047\u3049\u3063"
+                                         U"\u3083\u3085\u3087\u308E\u3095\u3096\u30A1\u30A3\u30A5\u30A7"
+                                         U"\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\uFF01\uFF09"
+                                         U"\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF5E\uFF61\uFF63"
+                                         U"\uFF64\u00B7";
+constexpr std::u32string_view kNoEnd = U"([{\u2018\u201C\u300C\u300E\u3010\u3014\u3008\u300A\u3016"
+                                       U"\u3018\u301D\uFF08\uFF3B\uFF5B\uFF62";
+
+} // namespace
+
+bool isLineStartForbidden(char32_t c) {
+    return kNoStart.find(c) != std::u32string_view::npos;
+}
+
+bool isLineEndForbidden(char32_t c) {
+    return kNoEnd.find(c) != std::u32string_view::npos;
+}
+
+bool breaksAnywhere(char32_t c) {
+    // Korean spaces its words and breaks between them, so Hangul is not in these ranges.
+    return (c >= 0x2E80 && c <= 0x303F) || // radicals, CJK marks and brackets
+           (c >= 0x3040 && c <= 0x30FF) || // kana
+           (c >= 0x3100 && c <= 0x312F) || // bopomofo
+           (c >= 0x31F0 && c <= 0x31FF) || // small kana extensions
+           (c >= 0x3400 && c <= 0x4DBF) || // ideographs, extension A
+           (c >= 0x4E00 && c <= 0x9FFF) || // ideographs
+           (c >= 0xF900 && c <= 0xFAFF) || // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) || // full- and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF); // ideographs of the supplementary planes
+}
+
+namespace {
+
+// Lines of one paragraph (no '\n' in it).
+void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure,
+                   std::vector<std::string>& lines) {
+    const std::vector<Char> chars = decode(text);
+    const std::size_t n = chars.size();
+    const auto canBreakBefore = [&](std::size_t i) {
+        const char32_t prev = chars[i - 1].code, cur = chars[i].code;
+        if (isSpace(cur))
+            return false;
+        if (isSpace(prev))
+            return true;
+        if (isLineStartForbidden(cur) || isLineEndForbidden(prev))
+            return false;
+        return breaksAnywhere(prev) || breaksAnywhere(cur);
+    };
+    // The line chars[s, e) without its trailing spaces.
+    const auto piece = [&](std::size_t s, std::size_t e) {
+        while (e > s && isSpace(chars[e - 1].code))
+            --e;
+        if (e == s)
+            return std::string_view{};
+        return text.substr(chars[s].begin, chars[e - 1].end - chars[s].begin);
+    };
+    const auto fits = [&](std::size_t s, std::size_t e) { return measure(piece(s, e)) <= maxWidth; };
+    std::vector<std::size_t> breaks;
+    for (std::size_t b = 1; b < n; ++b)
+        if (canBreakBefore(b))
+            breaks.push_back(b);
+
+    std::size_t s = 0;
+    while (true) {
+        if (maxWidth <= 0 || s >= n || fits(s, n)) {
+            lines.emplace_back(piece(s, n));
+            return;
+        }
+        // The furthest break that fits, found by halving: a longer line is never narrower.
+        std::size_t cut = 0;
+        auto lo = std::upper_bound(breaks.begin(), breaks.end(), s), hi = breaks.end();
+        while (lo < hi) {
+            const auto mid = lo + (hi - lo) / 2;
+            if (fits(s, *mid)) {
+                cut = *mid;
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        if (cut == 0) {
+            // Nothing breakable fits: cut between characters, at least one per line.
+            // Step back to keep the marks rule; a run made only of marks fills the line.
+            std::size_t full = s + 1;
+            while (full < n && fits(s, full + 1))
+                ++full;
+            const auto badCut = [&](std::size_t e) {
+                return isLineStartForbidden(chars[e].code) || isLineEndForbidden(chars[e - 1].code);
+            };
+            std::size_t e = full;
+            while (e > s + 1 && badCut(e))
+                --e;
+            cut = badCut(e) ? full : e;
+        }
+        lines.emplace_back(piece(s, cut));
+        s = cut;
+        while (s < n && isSpace(chars[s].code))
+            ++s;
+        if (s >= n)
+            return;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, const TextMeasure& measure) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string_view paragraph =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        wrapParagraph(paragraph, maxWidth, measure, lines);
+        if (nl == std::string_view::npos)
+            return lines;
+        start = nl + 1;
+    }
+}
+
+namespace {
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+} // namespace
+
+std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure) {
+    return joinLines(wrapTextLines(text, maxWidth, measure));
+}
+
+std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWidth,
+                                               const TextMeasure& measure) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string_view paragraph =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::vector<std::string> best;
+        wrapParagraph(paragraph, maxWidth, measure, best);
+        if (best.size() > 1) {
+            // The line count only grows as the width shrinks, so the narrowest width that
+            // keeps it is found by halving.
+            // No line of n can be narrower than the whole paragraph's width over n.
+            const int whole = measure(paragraph);
+            int lo = std::clamp(whole / static_cast<int>(best.size()), 1, maxWidth), hi = maxWidth;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                std::vector<std::string> tried;
+                wrapParagraph(paragraph, mid, measure, tried);
+                if (tried.size() <= best.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (hi < maxWidth) {
+                std::vector<std::string> narrow;
+                wrapParagraph(paragraph, hi, measure, narrow);
+                if (narrow.size() == best.size())
+                    best = std::move(narrow);
+            }
+        }
+        lines.insert(lines.end(), best.begin(), best.end());
+        if (nl == std::string_view::npos)
+            return lines;
+        start = nl + 1;
+    }
+}
+
+std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure) {
+    return joinLines(wrapTextLinesBalanced(text, maxWidth, measure));
+}
+
+} // namespace hs::engine

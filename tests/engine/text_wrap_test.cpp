@@ -1,0 +1,129 @@
+#include "engine/text_wrap.hpp"
+#include "platform/utf.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace hs::engine {
+namespace {
+
+// One unit per character, whatever its bytes, so widths read as character counts.
+int charCount(std::string_view s) {
+    int n = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = platform::utf8SequenceLength(s, i);
+        i += len == 0 ? 1 : len;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> wrap(std::string_view text, int width) {
+    return wrapTextLines(text, width, charCount);
+}
+
+struct WrapCase {
+    const char* what;
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+};
+
+class WrapTable : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTable, BreaksWhereTheRulesAllow) {
+    const WrapCase& c = GetParam();
+    EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapTable,
+    ::testing::Values(
+        WrapCase{"latin breaks between words and drops the space",
+                 "the hero walks on",
+                 10,
+                 {"the hero", "walks on"}},
+        WrapCase{"latin word exactly filling the line", "abcde fghij", 5, {"abcde", "fghij"}},
+        WrapCase{"latin word wider than the line is cut", "abcdefgh ij", 5, {"abcde", "fgh", "ij"}},
+        WrapCase{"latin text that fits is left alone", "Day 1", 40, {"Day 1"}},
+        WrapCase{"explicit line feeds always break", "ab\ncd", 40, {"ab", "cd"}},
+        WrapCase{"korean keeps its words whole", "오늘도 보물을 찾자", 6, {"오늘도", "보물을 찾자"}},
+        WrapCase{"japanese breaks between any two characters",
+                 "あいうえおかきくけこ",
+                 4,
+                 {"あいうえ", "おかきく", "けこ"}},
+        WrapCase{"a final stop never stands alone", "あいうえ。", 4, {"あいう", "え。"}},
+        WrapCase{
+            "a comma goes down with the character before it", "あいう、えお", 3, {"あい", "う、え", "お"}},
+        WrapCase{"two closing marks stay with their text", "あい「うえ」。", 6, {"あい「う", "え」。"}},
+        WrapCase{"exclamation and question marks", "すごい！ほんと？", 3, {"すご", "い！ほ", "んと？"}},
+        WrapCase{"an opening bracket never ends a line", "あいう「えお」", 4, {"あいう", "「えお」"}},
+        WrapCase{"small kana do not start a line", "ちょっとまって", 3, {"ちょっ", "とまっ", "て"}},
+        WrapCase{"nor does the long mark", "スーパー", 2, {"スー", "パー"}},
+        WrapCase{"chinese full-width comma and stop",
+                 "寶箱飛來了，快撿起來。",
+                 5,
+                 {"寶箱飛來", "了，快撿起", "來。"}},
+        WrapCase{"latin word inside japanese stays whole", "ボスはGold好き", 5, {"ボスは", "Gold好", "き"}},
+        WrapCase{
+            "a run of closing marks wider than the line is still cut", "」」」」", 2, {"」」", "」」"}}));
+
+// Balanced lines keep the line count of the plain wrap and share the text out evenly.
+TEST(WrapText, BalancedLinesShareTheTextEvenly) {
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> greedy, balanced;
+    } cases[] = {
+        {"このへん、お宝のにおいがする。",
+         14,
+         {"このへん、お宝のにおいがす", "る。"},
+         {"このへん、お宝の", "においがする。"}},
+        {"the hero walks on", 14, {"the hero walks", "on"}, {"the hero", "walks on"}},
+        {"one line", 14, {"one line"}, {"one line"}},
+        {"ab cd\nあいうえおかきくけこ",
+         8,
+         {"ab cd", "あいうえおかきく", "けこ"},
+         {"ab cd", "あいうえお", "かきくけこ"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrap(c.text, c.width), c.greedy) << c.text;
+        EXPECT_EQ(wrapTextLinesBalanced(c.text, c.width, charCount), c.balanced) << c.text;
+    }
+    EXPECT_EQ(wrapTextBalanced("the hero walks on", 14, charCount), "the hero\nwalks on");
+}
+
+TEST(WrapText, NoLineStartsWithAClosingMarkOrEndsWithAnOpeningOne) {
+    const std::string text = "「宝箱だ！」と勇者は言った。「まだまだ、いける？」そして、また歩き出した。";
+    for (int width = 3; width <= 12; ++width) {
+        const std::vector<std::string> lines = wrap(text, width);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += lines[i];
+            EXPECT_LE(charCount(lines[i]), width) << "width " << width << " line " << i;
+            const std::u16string u = platform::utf8ToUtf16(lines[i]);
+            ASSERT_FALSE(u.empty());
+            if (i > 0) {
+                EXPECT_FALSE(isLineStartForbidden(u.front())) << "width " << width << ": " << lines[i];
+            }
+            if (i + 1 < lines.size()) {
+                EXPECT_FALSE(isLineEndForbidden(u.back())) << "width " << width << ": " << lines[i];
+            }
+        }
+        EXPECT_EQ(joined, text) << "width " << width;
+    }
+}
+
+TEST(WrapText, JoinsLinesAndKeepsMalformedBytes) {
+    EXPECT_EQ(wrapText("ab cd", 2, charCount), "ab\ncd");
+    EXPECT_EQ(wrapText("a\xFF"
+                       "b",
+                       2, charCount),
+              "a\xFF\nb");
+    EXPECT_EQ(wrapText("", 5, charCount), "");
+    EXPECT_EQ(wrapText("ab cd", 0, charCount), "ab cd");
+}
+
+} // namespace
+} // namespace hs::engine
