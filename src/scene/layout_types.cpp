@@ -2,6 +2,7 @@
 
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
+#include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
 
 namespace hs {
@@ -12,6 +13,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         engine::registerEngineLayoutTypes(r);
         RegisterBattleLayoutTypes(r);
         RegisterTowerLayoutTypes(r);
+        RegisterSoundLayoutTypes(r);
         return r;
     }();
     return types;

@@ -15,6 +15,8 @@
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
+#include "services/sound_controller.hpp"
+#include "services/user_input.hpp"
 #include "tower/tower_setup.hpp"
 
 namespace hs {
@@ -104,11 +106,13 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     engine::LayoutInstance view = AddBattleView(scene, gameLayoutTypes());
     AddBattleCore(scene);
     engine::LayoutInstance tower = AddTowerView(scene, gameLayoutTypes());
+    engine::LayoutInstance sound = AddSound(scene, gameLayoutTypes());
+    AddUserInput(scene);
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck)
-        .addComponent<LayoutHandlerCheck>(
-            std::vector<engine::LayoutInstance>{std::move(frame), std::move(view), std::move(tower)});
+        .addComponent<LayoutHandlerCheck>(std::vector<engine::LayoutInstance>{
+            std::move(frame), std::move(view), std::move(tower), std::move(sound)});
 }
 
 void registerScenes(engine::SceneManager& manager, const GameOptions& options) {
