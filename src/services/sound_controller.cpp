@@ -65,7 +65,6 @@ void SoundController::OnCreate() {
 
 void SoundController::OnStart() {
     engine::Scene& s = scene();
-    m_BalanceController = &s.require<BalanceController>(names::kBalance);
     const std::pair<const char*, engine::AudioSource*> single[] = {{"m_BGM", m_BGM},
                                                                    {"m_Click", m_Click},
                                                                    {"m_Money", m_Money},
@@ -95,6 +94,7 @@ void SoundController::OnStart() {
     if (!missing.empty())
         throw engine::SceneError("scene '" + s.name() + "': " + names::kSound +
                                  " has no audio source wired for " + missing);
+    m_BalanceController = &s.require<BalanceController>(names::kBalance);
     UpdateMuteSetting();
 }
 
