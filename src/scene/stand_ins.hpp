@@ -124,7 +124,7 @@ private:
     void switchView(VIEW_MODES eMode);
 };
 
-// Plays nothing: the game has no sound controller yet.
+// Plays nothing: for a scene built without the sound layout (test rigs).
 class QuietSoundController : public StandIn, public SoundControllerFace {
 public:
     void PlaySound(SOUND) override {}

@@ -113,10 +113,13 @@ bool SoundController::InView(SOUND eType) const {
 }
 
 engine::AudioSource* SoundController::Either(const std::array<engine::AudioSource*, 2>& sources) {
-    m_uPickState ^= m_uPickState << 13;
-    m_uPickState ^= m_uPickState >> 17;
-    m_uPickState ^= m_uPickState << 5;
-    return sources[(m_uPickState >> 16) & 1u];
+    // A counter through a mixing function: every pick is as likely as a coin's.
+    m_uPickState += 0x9E3779B9u;
+    std::uint32_t z = m_uPickState;
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    z ^= z >> 16;
+    return sources[z & 1u];
 }
 
 engine::AudioSource* SoundController::Source(SOUND eType) {

@@ -73,7 +73,7 @@ private:
     void Stop(engine::AudioSource* source);
 
     BalanceController* m_BalanceController = nullptr;
-    std::uint32_t m_uPickState = 0x9E3779B9u;
+    std::uint32_t m_uPickState = 0;
     std::array<const engine::AudioSource*, RECENT_SOUNDS> m_Recent{};
     std::uint64_t m_ulPlayed = 0;
 };
