@@ -6,6 +6,7 @@
 #include "battle/hud_setup.hpp"
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
+#include "services/sound_controller.hpp"
 #include "tower/tower_setup.hpp"
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout}) {
+    for (const char* name : {kGameFrameLayout, kBattleHudLayout, kTowerLayout, kSoundLayout}) {
         auto text = files.load(name);
         if (!text) {
             std::cerr << files.describe(name) << " is missing\n";
