@@ -104,7 +104,10 @@ std::string_view synthNameForClip(std::string_view clip) {
 }
 
 MixerAudio::MixerAudio(Synthesizer synthesize) {
+    // Whatever the reason the game is silent, the log says so once.
+    bool toldSilent = false;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !soundSystemLikely()) {
+        toldSilent = true;
         platform::log::info("audio: no sound system here; continuing silently with the dummy driver");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -116,6 +119,8 @@ MixerAudio::MixerAudio(Synthesizer synthesize) {
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0 && openMixer()) {
         m_open = true;
+        if (!toldSilent && driver() == "dummy")
+            platform::log::info("audio: SDL_AUDIODRIVER asks for the dummy driver; continuing silently");
     } else {
         // No sound device (a server, a container, a muted session): the dummy driver keeps
         // the mixer's timing and state working so the game behaves the same, just silent.

@@ -16,8 +16,10 @@ namespace {
 // the dummy driver: what the game asks for is what the mixer plays.
 TEST(GameSound, PlaysItsSoundsAndMusicThroughTheMixerAndMutesThem) {
     test::useHeadlessDrivers();
+    test::CapturedLog log;
     MixerAudio mixer;
     ASSERT_TRUE(mixer.open());
+    EXPECT_EQ(log.count("silently"), 1) << "a silent run says so, once";
     mixer.waitForClips();
     hs::test::SoundRig rig(nullptr, &mixer);
     SoundController& s = *rig.sound;
