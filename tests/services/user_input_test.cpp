@@ -1,9 +1,12 @@
+#include "engine/console.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
 #include "faces/user_input_state.hpp"
 #include "services/user_input.hpp"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,36 @@ TEST_F(UserInputTest, ATouchRestingOnAWidgetLeavesTheSnapshotAlone) {
     EXPECT_EQ(flags(1), "----");
     frame({{0, TouchPhase::Ended, middle}});
     EXPECT_EQ(flags(0), "-E--");
+}
+
+TEST(UserInputConsole, AClickOrATapIsAPressAndALiftOfTheFirstFinger) {
+    UserInput::ResetSnapshot();
+    engine::HeadlessServices services;
+    engine::SceneManager manager(services.services());
+    int clicks = 0;
+    manager.registerScene(1, "game", [&clicks](engine::Scene& s) {
+        AddUserInput(s);
+        engine::SceneObject& o = s.createObject("btnGo", &s.uiRoot());
+        auto& b = o.addComponent<engine::Button>();
+        b.size = {200, 100};
+        b.onClick.push_back([&clicks] { ++clicks; });
+    });
+    manager.loadNow(1);
+    std::ostringstream out, err;
+    engine::Console console(manager, out, err);
+    const std::string steps[][2] = {
+        {"click btnGo", "----"}, {"frames 1", "B---"}, {"frames 1", "-E--"},
+        {"tap 300 300", "-E--"}, {"frames 1", "B---"}, {"frames 1", "-E--"},
+    };
+    int line = 1;
+    for (const auto& [command, want] : steps) {
+        std::istringstream in(command + "\n");
+        ASSERT_EQ(console.run(in), 0) << err.str();
+        EXPECT_EQ(flags(0), want) << "after line " << line++ << ": " << command;
+    }
+    EXPECT_EQ(clicks, 1) << "the button still clicks as before";
+    EXPECT_EQ(S::s_fTouchPos_x[0], 540.0f + 300.0f) << "the tap's UI point in screen pixels";
+    UserInput::ResetSnapshot();
 }
 
 } // namespace
