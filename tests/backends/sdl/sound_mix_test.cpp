@@ -1,6 +1,7 @@
 #include "backends/sdl/mix_shaping.hpp"
 #include "backends/sdl/mixer_audio.hpp"
 #include "backends/sdl/sound_synth.hpp"
+#include "backends/sdl/synth_core.hpp"
 #include "sdl_test_env.hpp"
 #include "support/sound_rig.hpp"
 
@@ -82,6 +83,25 @@ TEST(GameSound, MusicLoopsJoinWithoutAStep) {
         EXPECT_LE(std::fabs(clip->front() - clip->back()), largest) << name;
         EXPECT_LT(std::fabs(clip->front()), 0.05f) << name << " starts with a jump from silence";
     }
+}
+
+// A naive square or saw jumps by its full height within one sample, which at high notes
+// folds back as inharmonic whistles; the smoothed edge splits the jump over two samples.
+TEST(GameSound, SquareAndSawEdgesAreSpreadOverASample) {
+    for (const synth::Wave wave : {synth::Wave::Square, synth::Wave::Saw})
+        for (const double step : {0.01, 0.05, 0.2}) {
+            double naive = 0.0, smoothed = 0.0;
+            double prevNaive = synth::waveAt(wave, 0.0, 0.25),
+                   prevSmooth = synth::waveAt(wave, 0.0, 0.25, step);
+            for (double phase = step * 0.37; phase < 3.0; phase += step) {
+                const double n = synth::waveAt(wave, phase, 0.25), v = synth::waveAt(wave, phase, 0.25, step);
+                naive = std::max(naive, std::fabs(n - prevNaive));
+                smoothed = std::max(smoothed, std::fabs(v - prevSmooth));
+                prevNaive = n;
+                prevSmooth = v;
+            }
+            EXPECT_LT(smoothed, 0.75 * naive) << "step " << step;
+        }
 }
 
 TEST(MixShaping, ALevelGlidesWithoutJumpsAndReportsSilenceAtTheEnd) {
