@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace hs {
 
@@ -91,8 +92,10 @@ bool UserInput::PointerOverWidget() const {
 }
 
 void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
-    std::vector<engine::Touch> events;
-    events.swap(m_Pending);
+    // One list reused every frame: a finger resting on the screen costs no allocation.
+    std::vector<engine::Touch>& events = m_Events;
+    events.assign(m_Pending.begin(), m_Pending.end());
+    m_Pending.clear();
     events.insert(events.end(), touches.begin(), touches.end());
     for (const engine::Touch& t : events)
         if (t.fingerId >= 0 && t.fingerId < MAX_FINGERS)
@@ -106,9 +109,9 @@ void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
         // Both go to the first finger's touch-down handlers, which are the snapshot's.
         begin[0].call(t.phase == engine::TouchPhase::Began ? TOUCH_BEGIN : TOUCH_END, 0, t.position.x,
                       t.position.y, 0.0f, 0.0f);
-        m_Pending.assign(pointer + 1, events.end());
-        if (m_Pending.size() > kMaxPending)
-            m_Pending.erase(m_Pending.begin(), m_Pending.end() - static_cast<std::ptrdiff_t>(kMaxPending));
+        const auto rest = std::distance(pointer + 1, events.end());
+        const auto kept = std::min<std::ptrdiff_t>(rest, static_cast<std::ptrdiff_t>(kMaxPending));
+        m_Pending.assign(events.end() - kept, events.end());
         return;
     }
     // Fingers held down without an event of their own this frame rest where they were.

@@ -73,6 +73,7 @@ private:
     // A touch-down or lift of finger 0 (the pointer) takes its frame: what the host reported
     // after it waits for the next frame, so that a quick press and release are both seen.
     std::vector<engine::Touch> m_Pending;
+    std::vector<engine::Touch> m_Events;
     // Fingers that are down and where they last were: a resting finger reports no event of
     // its own from the host, so it is reported as stationary here, as a phone would.
     std::array<bool, MAX_FINGERS> m_bHeld{};
