@@ -301,11 +301,31 @@ MixerAudio::Voice& MixerAudio::voiceOf(std::uint64_t voice) {
     if (it != m_voices.end())
         return it->second;
     Voice v;
-    const int first = 2 * static_cast<int>(m_voices.size());
-    if (first + 1 < std::min(m_channels, kChannels))
-        v.channels = {first, first + 1};
-    else if (m_voices.size() == static_cast<std::size_t>(kChannels / 2))
-        platform::log::warning("audio: more sounds than mixer channels; the later ones stay silent");
+    // Each voice keeps its pair of channels; the pair of a voice gone quiet is handed on, so
+    // that a scene built anew (new sources, new voices) is heard as the first one was.
+    std::array<bool, kChannels> taken{};
+    for (const auto& [id, other] : m_voices)
+        for (int c : other.channels)
+            if (c >= 0)
+                taken[static_cast<std::size_t>(c)] = true;
+    const int usable = std::min(m_channels, kChannels);
+    for (int first = 0; first + 1 < usable && v.channels[0] < 0; first += 2)
+        if (!taken[static_cast<std::size_t>(first)])
+            v.channels = {first, first + 1};
+    if (v.channels[0] < 0)
+        for (auto quiet = m_voices.begin(); quiet != m_voices.end(); ++quiet) {
+            const Voice& q = quiet->second;
+            if (q.channels[0] >= 0 && q.waitingLoop.empty() && Mix_Playing(q.channels[0]) == 0 &&
+                Mix_Playing(q.channels[1]) == 0) {
+                v.channels = q.channels;
+                m_voices.erase(quiet);
+                break;
+            }
+        }
+    if (v.channels[0] < 0 && !m_toldFull) {
+        m_toldFull = true;
+        platform::log::warning("audio: more sounds at once than mixer channels; the later ones stay silent");
+    }
     return m_voices.emplace(voice, v).first->second;
 }
 
@@ -355,6 +375,8 @@ void MixerAudio::play(std::uint64_t voice, std::string_view clip, bool loop, flo
             platform::log::warning("audio: no sound named '" + std::string(clip) + "'");
         return;
     }
+    if (auto old = m_voices.find(voice); old != m_voices.end() && old->second.channel() < 0)
+        m_voices.erase(old); // it found no channels last time; channels may have come free since
     Voice& v = voiceOf(voice);
     if (v.channel() < 0)
         return;

@@ -111,6 +111,7 @@ private:
     bool m_shaping = false;
     std::array<ChannelGain, kChannels> m_gains;
     std::array<bool, kChannels> m_fadingOut{};
+    bool m_toldFull = false;
     Limiter m_limiter;
 
     // Shared with the worker: the clips it finished and not yet taken, under m_mutex.

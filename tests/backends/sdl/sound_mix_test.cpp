@@ -49,6 +49,20 @@ TEST(GameSound, PlaysItsSoundsAndMusicThroughTheMixerAndMutesThem) {
     EXPECT_TRUE(playing(s.m_BGM));
 }
 
+// Sources come and go with their scenes; a quiet voice's channels go to a new one.
+TEST(GameSound, NewVoicesTakeTheChannelsOfQuietOnes) {
+    test::useHeadlessDrivers();
+    MixerAudio mixer;
+    ASSERT_TRUE(mixer.open());
+    mixer.waitForClips();
+    mixer.play(1, "bgm", true, 1.0f);
+    for (std::uint64_t voice = 100; voice < 200; ++voice)
+        mixer.setMuted(voice, true); // voices that never play
+    mixer.play(7, "click", false, 1.0f);
+    EXPECT_TRUE(mixer.isPlaying(7));
+    EXPECT_TRUE(mixer.isPlaying(1)) << "a playing voice keeps its channels";
+}
+
 // The layout's clip lengths are what the sources count down to know they have finished:
 // they must be the synthesized clips' own.
 TEST(GameSound, TheLayoutNamesEveryClipWithItsLength) {
