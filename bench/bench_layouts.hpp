@@ -6,6 +6,7 @@
 #include "battle/hud_setup.hpp"
 #include "platform/text_assets.hpp"
 #include "scene/game_frame.hpp"
+#include "services/sound_controller.hpp"
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
@@ -38,6 +39,7 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
              kShopListsLayout,
              kStoryLayout,
              kGalleryLayout,
+             kSoundLayout,
          }) {
         auto text = files.load(name);
         if (!text) {

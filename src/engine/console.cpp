@@ -1,5 +1,6 @@
 #include "engine/console.hpp"
 
+#include "engine/camera.hpp"
 #include "engine/widgets.hpp"
 
 #include <algorithm>
@@ -436,6 +437,18 @@ int Console::runWait(const Words& w, int) {
     return kOk;
 }
 
+namespace {
+
+// A finger's press and lift at a UI point, for what listens to raw touches (the touch
+// snapshot) the way a player's finger would be heard.
+void touchAt(SceneManager& manager, const Scene& scene, platform::Vec2 uiPoint) {
+    const platform::Vec2 p = uiToScreen(uiPoint, scene.screen().width, scene.screen().height);
+    manager.input().touches.push_back({0, TouchPhase::Began, p});
+    manager.input().touches.push_back({0, TouchPhase::Ended, p});
+}
+
+} // namespace
+
 int Console::runTap(const Words& w, int) {
     // A point needs both coordinates; the table's count allows the one-word form through.
     if (w.size() == 2)
@@ -447,6 +460,7 @@ int Console::runTap(const Words& w, int) {
         const platform::Vec2 p{parseFloatWord(w[1], "X"), parseFloatWord(w[2], "Y")};
         m_router.pointerDown(*scene, p);
         m_router.pointerUp(*scene, p);
+        touchAt(m_manager, *scene, p);
         return kOk;
     }
     scene->input().pointerDown = true;
@@ -457,7 +471,9 @@ int Console::runTap(const Words& w, int) {
         return kOk;
     }
     const auto r = areas.front()->rect();
-    areas.front()->tap({(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f});
+    const platform::Vec2 centre{(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f};
+    areas.front()->tap(centre);
+    touchAt(m_manager, *scene, centre);
     return kOk;
 }
 
@@ -471,6 +487,10 @@ int Console::runButton(const Words& w, int) {
         m_manager.input().pointerDown = true;
     // A click is what a player's finger does: down, up, then the click itself.
     if (cmd == "click") {
+        if (const Scene* scene = m_manager.currentScene()) {
+            const auto r = b->rect();
+            touchAt(m_manager, *scene, {(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f});
+        }
         b->press();
         b->release();
         if (b->usable())

@@ -33,6 +33,8 @@ inline constexpr const char* kConfiguration = "Configuration";
 inline constexpr const char* kTitle = "TitleController";
 inline constexpr const char* kUiLocalization = "UILocalization";
 inline constexpr const char* kLayoutCheck = "LayoutHandlerCheck";
+// Touch input and sound.
+inline constexpr const char* kUserInput = "UserInput";
 
 // ---- the title ----
 inline constexpr const char* kTitleTexture = "TitleTexture";

@@ -2,6 +2,7 @@
 
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
+#include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
@@ -24,6 +25,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterMenuLayoutTypes(r);
         RegisterShopLayoutTypes(r);
         RegisterStoryLayoutTypes(r);
+        RegisterSoundLayoutTypes(r);
         return r;
     }();
     return types;

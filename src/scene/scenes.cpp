@@ -17,6 +17,8 @@
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
 #include "services/device_services.hpp"
+#include "services/sound_controller.hpp"
+#include "services/user_input.hpp"
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
@@ -119,6 +121,8 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddMenu(scene, gameLayoutTypes()));
     layouts.push_back(AddGalleryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddStoryWindows(scene, gameLayoutTypes()));
+    layouts.push_back(AddSound(scene, gameLayoutTypes()));
+    AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection
                                  : std::make_shared<platform::FixedConnection>(

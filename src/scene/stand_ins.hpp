@@ -125,7 +125,7 @@ public:
     engine::Camera* GetMainCamera() override;
 };
 
-// Plays nothing: the game has no sound controller yet.
+// Plays nothing: for a scene built without the sound layout (test rigs).
 class QuietSoundController : public StandIn, public SoundControllerFace {
 public:
     void PlaySound(SOUND) override {}

@@ -8,10 +8,18 @@
 // that form. A clip asked for before it is ready: a loop (the music) starts as soon as it is
 // ready, unless its voice was stopped or given another clip meanwhile; a one-shot effect is
 // skipped, since a click or a hit heard late is worse than not heard at all.
+//
+// The mix is kept clean: each voice owns two mixer channels, so that a sound started again
+// fades the old one out on one channel while the new one starts on the other; every level
+// change (a start, a stop, muting) glides instead of jumping; the music fades in and out;
+// and the mixer works in floating point with a limiter on the sum, so that loud moments
+// are held under full scale instead of clipping.
 
+#include "backends/sdl/mix_shaping.hpp"
 #include "engine/services.hpp"
 
 #include <SDL_mixer.h>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -58,11 +66,17 @@ public:
     bool isPlaying(std::uint64_t voice) const;
 
 private:
+    // Channels 2i and 2i + 1 belong to voice i; the rest of the mixer's are not used.
+    static constexpr int kChannels = 64;
     struct Voice {
-        int channel = -1;
+        std::array<int, 2> channels{-1, -1};
+        int current = 0; // which of the two the voice plays on now
         float volume = 1.0f;
         bool muted = false;
+        bool loop = false;
         std::string waitingLoop; // a loop asked for before its clip was ready
+        int channel() const { return channels[static_cast<std::size_t>(current)]; }
+        float level() const;
     };
     // One clip in the mixer's format; the chunk points into `pcm`, which nothing else copies.
     struct Clip {
@@ -78,8 +92,13 @@ private:
     void adopt(std::vector<std::pair<std::string, std::optional<std::vector<Uint8>>>> finished);
     void takeFinished();
     Voice& voiceOf(std::uint64_t voice);
-    void applyVolume(const Voice& v) const;
     void start(Voice& v, Mix_Chunk* chunk, bool loop);
+    // Lets a channel's sound die away quickly (or, for music, gently), then halts it.
+    void fadeOut(int channel, bool music);
+    void haltFadedChannels();
+    bool shaping() const { return m_shaping; }
+    static void shapeChannel(int channel, void* stream, int len, void* self);
+    static void limitMix(void* self, Uint8* stream, int len);
 
     bool m_open = false;
     bool m_ownsAudioSubsystem = false;
@@ -87,6 +106,13 @@ private:
     std::set<std::string, std::less<>> m_unknown;
     std::map<std::uint64_t, Voice> m_voices;
     int m_channels = 0;
+    MixerFormat m_format;
+    // Gains and the limiter work on float or 16-bit mixes; another format plays unshaped.
+    bool m_shaping = false;
+    std::array<ChannelGain, kChannels> m_gains;
+    std::array<bool, kChannels> m_fadingOut{};
+    bool m_toldFull = false;
+    Limiter m_limiter;
 
     // Shared with the worker: the clips it finished and not yet taken, under m_mutex.
     std::mutex m_mutex;

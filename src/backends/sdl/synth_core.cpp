@@ -5,17 +5,43 @@
 
 namespace hs::sdl::synth {
 
-double waveAt(Wave wave, double phase, double duty) {
+namespace {
+
+// The correction that turns a jump of 2 at phase 0 into a smooth step over one sample each
+// side of it.
+double edge(double p, double step) {
+    if (step <= 0.0)
+        return 0.0;
+    if (p < step) {
+        const double t = p / step;
+        return t + t - t * t - 1.0;
+    }
+    if (p > 1.0 - step) {
+        const double t = (p - 1.0) / step;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+double waveAt(Wave wave, double phase, double duty, double step) {
     const double p = phase - std::floor(phase);
+    step = std::min(step, 0.5);
     switch (wave) {
     case Wave::Sine:
         return std::sin(p * kTwoPi);
     case Wave::Triangle:
         return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-    case Wave::Square:
-        return p < duty ? 0.8 : -0.8; // squares are loud; trimmed to sit with the others
+    case Wave::Square: {
+        double v = p < duty ? 1.0 : -1.0;
+        v += edge(p, step);
+        const double fall = p - duty;
+        v -= edge(fall - std::floor(fall), step);
+        return 0.8 * v; // squares are loud; trimmed to sit with the others
+    }
     case Wave::Saw:
-        return 2.0 * p - 1.0;
+        return 2.0 * p - 1.0 - edge(p, step);
     }
     return 0.0;
 }
@@ -53,7 +79,7 @@ void tone(Mix& mix, const Tone& t) {
         const double f =
             t.f0 * std::pow(ratio, x / t.dur) * std::pow(2.0, t.vibrato * std::sin(x * kTwoPi * 6.0) / 12.0);
         phase += f * dt;
-        mix.add(t.start + x, t.amp * percEnv(x, t.dur, t.attack) * waveAt(t.wave, phase, t.duty));
+        mix.add(t.start + x, t.amp * percEnv(x, t.dur, t.attack) * waveAt(t.wave, phase, t.duty, f * dt));
     }
 }
 

@@ -15,7 +15,9 @@ inline constexpr double kTwoPi = 6.283185307179586;
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-double waveAt(Wave wave, double phase, double duty = 0.5);
+// step: how far the phase moves per sample. With it the edges of squares and saws are
+// smoothed over a sample (band-limited), so high notes do not fold back as harsh whistles.
+double waveAt(Wave wave, double phase, double duty = 0.5, double step = 0.0);
 double midiToHz(int note);
 
 // Deterministic noise so every start makes the same sounds.

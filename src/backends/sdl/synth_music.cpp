@@ -75,9 +75,10 @@ void play(Mix& m, const std::vector<Note>& notes, double beatSeconds, const Voic
         for (double x = 0.0; x < dur + release; x += dt) {
             // Vibrato fades in so short notes stay clean.
             const double vib = v.vibrato * std::min(1.0, x / 0.25) * std::sin(x * kTwoPi * 5.5);
-            phase += f * std::pow(2.0, vib / 12.0) * dt;
+            const double step = f * std::pow(2.0, vib / 12.0) * dt;
+            phase += step;
             m.add(start + x,
-                  v.amp * noteEnv(x, dur, 0.008, v.sustain, release) * waveAt(v.wave, phase, v.duty));
+                  v.amp * noteEnv(x, dur, 0.008, v.sustain, release) * waveAt(v.wave, phase, v.duty, step));
         }
     }
 }
