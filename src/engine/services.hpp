@@ -3,6 +3,7 @@
 // use the do-nothing versions below instead of a global "headless" switch.
 
 #include "platform/clock.hpp"
+#include "platform/game_services.hpp"
 #include "platform/memory_prefs_store.hpp"
 #include "platform/prefs_store.hpp"
 #include "platform/random.hpp"
@@ -98,6 +99,9 @@ struct Services {
     AudioSink* audio = nullptr;
     Device* device = nullptr;
     Localization* localization = nullptr;
+    // The game-services component; nullptr on a platform without one (the player stays
+    // signed out and the gateway skips every call).
+    platform::GameServices* gameServices = nullptr;
     // The application's version string ("0.1.0").
     std::string appVersion;
     // Where the game may keep user data (the prefs store lives there); empty headless.
