@@ -2,6 +2,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/widgets.hpp"
+#include "platform/prefs_store.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -372,6 +373,8 @@ std::span<const Console::Command> Console::commands() {
          &Console::runScreenshot},
         {"echo", "echo TEXT", "prints TEXT as written, up to a '#' outside quotes", 0, kAny,
          &Console::runEcho},
+        {"sync", "sync", "waits until every save handed to the store is on disk, then prints 'synced'", 0, 0,
+         &Console::runSync},
         {"help", "help [NAME]", "lists every command, or shows the one named", 0, 1, &Console::runHelp},
     };
     return kTable;
@@ -594,6 +597,14 @@ int Console::runEcho(const Words& w, int) {
     for (std::size_t i = 1; i < w.size(); ++i)
         m_out << (i > 1 ? " " : "") << w[i];
     m_out << '\n';
+    return kOk;
+}
+
+int Console::runSync(const Words&, int) {
+    platform::PrefsStore* store = m_manager.services().prefs;
+    if (store && !store->WaitForWrites())
+        throw CommandError("sync: the last save could not be written");
+    m_out << "synced\n";
     return kOk;
 }
 

@@ -89,6 +89,7 @@ private:
     int runScreenshot(const Words& words, int lineNumber);
     int runWait(const Words& words, int lineNumber);
     int runEcho(const Words& words, int lineNumber);
+    int runSync(const Words& words, int lineNumber);
     int runHelp(const Words& words, int lineNumber);
 
     ConsoleValue getValue(const std::string& path) const;

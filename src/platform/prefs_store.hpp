@@ -34,6 +34,9 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
 
     virtual void Flush() = 0;
+    // Blocks until everything flushed is durable; false when a write failed. A store that
+    // writes at Flush() has nothing to wait for.
+    virtual bool WaitForWrites() { return true; }
 
     // What the store had to do to give back a game it can trust (a damaged save set aside,
     // an earlier copy restored), said once for the player; empty when nothing happened.

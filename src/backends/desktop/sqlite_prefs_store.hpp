@@ -141,6 +141,7 @@ public:
     void Flush() override;
     // Blocks until everything handed over is written; true when it all is in the file.
     bool waitForWrites();
+    bool WaitForWrites() override { return waitForWrites(); }
     // Flush(), then waitForWrites(): true when these changes and every earlier one are durable.
     bool tryFlush();
     // Why the last write on the store thread failed, while its values still wait to be
