@@ -1,6 +1,7 @@
 // The economy's per-second cost: one economy step (which must not allocate), one
 // steady-state incremental save and one full save, all through the in-memory store.
 
+#include "bench_allocations.hpp"
 #include "data/script_tables.hpp"
 #include "data/script_tool.hpp"
 #include "economy/achievement_controller.hpp"
@@ -15,34 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-// Counts every allocation of the program, so a benchmark can tell whether its loop
-// allocated. g++ sees the replaced new and delete inlined as malloc and free and warns that
-// they do not match, which for replacements of the global operators is wrong.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::size_t> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -171,12 +144,12 @@ void BM_EconomyStep(benchmark::State& state) {
     // Warm up: every stored text reaches its full length once.
     for (int i = 0; i < 8; ++i)
         game.bc->EconomyStep();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = hs::bench::allocationCount();
     for (auto _ : state) {
         game.bc->EconomyStep();
         benchmark::DoNotOptimize(game.bc->data.m_lMoney);
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = hs::bench::allocationCount() - before;
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (allocations != 0)

@@ -3,6 +3,7 @@
 // flying.
 
 #include "bench_layouts.hpp"
+#include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -21,19 +22,9 @@
 
 namespace {
 
-class QuietLog : public hs::platform::LogSink {
-public:
-    void write(hs::platform::LogLevel, std::string_view) override {}
-};
+using hs::bench::QuietLog;
 
-// Keys of the bench's own: the scene refuses to start without them.
-hs::platform::Settings benchSettings() {
-    return hs::platform::Settings::parse("script.key = 0123456789abcdefABCDEF0123456789\n"
-                                         "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
-                                         "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
-                                         "store.key.5 = eeeeeeee\n",
-                                         "bench settings");
-}
+using hs::bench::benchSettings;
 
 // The game scene loaded on headless services with quiet logs, past its start-up frames, so
 // that what a benchmark measures is the steady frame.

@@ -2,7 +2,9 @@
 // each frame makes: an open popup adds no work and no allocation to the frames after it
 // opened (the two counters agree), and opening and closing one costs what it costs once.
 
+#include "bench_allocations.hpp"
 #include "bench_layouts.hpp"
+#include "bench_support.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "faces/scene_names.hpp"
@@ -17,48 +19,11 @@
 #include <memory>
 #include <new>
 
-// Counts every allocation of the program. g++ sees the replaced new and delete inlined as
-// malloc and free and warns that they do not match, which for replacements of the global
-// operators is wrong.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::size_t> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
-class QuietLog : public hs::platform::LogSink {
-public:
-    void write(hs::platform::LogLevel, std::string_view) override {}
-};
+using hs::bench::QuietLog;
 
-hs::platform::Settings benchSettings() {
-    return hs::platform::Settings::parse("script.key = 0123456789abcdefABCDEF0123456789\n"
-                                         "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
-                                         "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
-                                         "store.key.5 = eeeeeeee\n",
-                                         "bench settings");
-}
+using hs::bench::benchSettings;
 
 // The game scene on headless services, past its start-up frames.
 class GameScene {
@@ -100,13 +65,13 @@ private:
 };
 
 void framesCountingAllocations(benchmark::State& state, GameScene& game) {
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = hs::bench::allocationCount();
     for (auto _ : state) {
         game.frame();
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(hs::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_GameSceneFrameNoPopup(benchmark::State& state) {

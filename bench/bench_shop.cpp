@@ -2,6 +2,8 @@
 // with the shipped tables: its time, and that it allocates nothing while no text changes.
 
 #include "backends/desktop/file_text_assets.hpp"
+#include "bench_allocations.hpp"
+#include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -19,40 +21,9 @@
 #include <new>
 #include <optional>
 
-// Counts every allocation of the program, so a benchmark can tell whether its loop
-// allocated. g++ sees the replaced new and delete inlined as malloc and free and warns that
-// they do not match, which for replacements of the global operators is wrong.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::size_t> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
-class QuietLog : public hs::platform::LogSink {
-public:
-    void write(hs::platform::LogLevel, std::string_view) override {}
-};
+using hs::bench::QuietLog;
 
 // The game scene on headless services that read the built asset folder (layouts, tables,
 // texts and its settings), past its start-up frames.
@@ -108,12 +79,12 @@ private:
 // run when there are any.
 void costOnly(benchmark::State& state, hs::TabListFace& list) {
     list.RefreshList(true); // the texts reach their steady state once
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = hs::bench::allocationCount();
     for (auto _ : state) {
         list.RefreshList(true);
         benchmark::ClobberMemory();
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = hs::bench::allocationCount() - before;
     state.counters["allocs_per_refresh"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (allocations != 0)

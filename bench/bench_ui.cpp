@@ -2,7 +2,9 @@
 // models and the storage row) on an economy step, with the buy row's button turning on or
 // off, and with nothing to change. Neither may allocate; the allocations counter says so.
 
+#include "bench_allocations.hpp"
 #include "bench_layouts.hpp"
+#include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -18,48 +20,11 @@
 #include <memory>
 #include <new>
 
-// Counts every allocation of the program, so a benchmark can tell whether its loop
-// allocated. g++ sees the replaced new and delete inlined as malloc and free and warns that
-// they do not match, which for replacements of the global operators is wrong.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::size_t> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
-class QuietLog : public hs::platform::LogSink {
-public:
-    void write(hs::platform::LogLevel, std::string_view) override {}
-};
+using hs::bench::QuietLog;
 
-hs::platform::Settings benchSettings() {
-    return hs::platform::Settings::parse("script.key = 0123456789abcdefABCDEF0123456789\n"
-                                         "store.key.1 = aaaaaaaa\nstore.key.2 = bbbbbbbb\n"
-                                         "store.key.3 = cccccccc\nstore.key.4 = dddddddd\n"
-                                         "store.key.5 = eeeeeeee\n",
-                                         "bench settings");
-}
+using hs::bench::benchSettings;
 
 // The game scene on headless services with the weapon tab open, a finished model and the
 // next one to buy.
@@ -109,9 +74,8 @@ private:
 };
 
 void reportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before),
-                           benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(hs::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Gold goes above and below the buy row's price at every step: one row view is redrawn.
@@ -120,7 +84,7 @@ void BM_WeaponListCostOnlyRefreshButtonFlips(benchmark::State& state) {
     if (!bench.ready(state))
         return;
     bool rich = false;
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = hs::bench::allocationCount();
     for (auto _ : state) {
         rich = !rich;
         bench.balance->data.m_lMoney = rich ? bench.price : bench.price - 1;
@@ -137,7 +101,7 @@ void BM_WeaponListCostOnlyRefreshNoChange(benchmark::State& state) {
     if (!bench.ready(state))
         return;
     std::uint64_t gold = bench.price * 2;
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = hs::bench::allocationCount();
     for (auto _ : state) {
         bench.balance->data.m_lMoney = ++gold;
         bench.list->RefreshList(true);

@@ -1,0 +1,42 @@
+#pragma once
+// Counts every allocation of the benchmark program that includes this header (include it in
+// one source file of the program only: it replaces the global operators new and delete).
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// g++ sees the replaced new and delete inlined as malloc and free and warns that they do not
+// match, which for replacements of the global operators is wrong.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace hs::bench {
+inline std::atomic<std::size_t> g_allocations{0};
+// Allocations made by the program so far.
+inline std::size_t allocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+} // namespace hs::bench
+
+void* operator new(std::size_t size) {
+    hs::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
