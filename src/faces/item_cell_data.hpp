@@ -4,6 +4,7 @@
 
 #include "engine/recycling_list.hpp"
 
+#include <memory>
 #include <string>
 
 namespace hs {
@@ -24,5 +25,17 @@ public:
     bool m_bCellEnabled = false;
     int Index() const override { return m_Index; }
 };
+
+// The lists' maintenance hooks (EV_Add, EV_Remove, EV_RemoveAll): an empty row at the end,
+// the first row gone, every row gone. No game rule runs.
+inline void AppendEmptyRow(engine::RecyclingList& grid) {
+    auto item = std::make_shared<ItemCellData>();
+    item->m_Index = grid.count();
+    grid.append(std::move(item));
+}
+inline void RemoveFirstRow(engine::RecyclingList& grid) {
+    if (grid.count() > 0)
+        grid.removeAt(0);
+}
 
 } // namespace hs

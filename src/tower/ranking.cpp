@@ -102,14 +102,11 @@ void RankingScrollView::ScrollToPlayerCell() {
 }
 
 void RankingScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void RankingScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void RankingScrollView::EV_RemoveAll() {

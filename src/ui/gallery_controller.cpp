@@ -228,14 +228,11 @@ void GalleryScrollView::RefreshList() {
 }
 
 void GalleryScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void GalleryScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void GalleryScrollView::EV_RemoveAll() {
@@ -365,14 +362,11 @@ void StatusScrollView::RefreshList() {
 }
 
 void StatusScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void StatusScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void StatusScrollView::EV_RemoveAll() {

@@ -247,14 +247,11 @@ void TabPotionScrollView::OnClickRow(int iRow) {
 }
 
 void TabPotionScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void TabPotionScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void TabPotionScrollView::EV_RemoveAll() {

@@ -145,14 +145,11 @@ ItemCellData* TabTransportScrollView::Row(int iIndex) const {
 }
 
 void TabTransportScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void TabTransportScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void TabTransportScrollView::EV_RemoveAll() {

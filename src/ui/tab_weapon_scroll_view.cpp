@@ -170,14 +170,11 @@ ItemCellData* TabWeaponScrollView::Row(int iIndex) const {
 }
 
 void TabWeaponScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void TabWeaponScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void TabWeaponScrollView::EV_RemoveAll() {

@@ -108,14 +108,11 @@ void TabPropertyScrollView::OnClickRow(int iRow) {
 }
 
 void TabPropertyScrollView::EV_Add() {
-    auto item = std::make_shared<ItemCellData>();
-    item->m_Index = grid->count();
-    grid->append(std::move(item));
+    AppendEmptyRow(*grid);
 }
 
 void TabPropertyScrollView::EV_Remove() {
-    if (grid->count() > 0)
-        grid->removeAt(0);
+    RemoveFirstRow(*grid);
 }
 
 void TabPropertyScrollView::EV_RemoveAll() {

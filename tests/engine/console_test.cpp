@@ -238,7 +238,7 @@ TEST_F(ConsoleTest, HelpListsEveryCommandAndShowsOneByName) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"frames", "advance", "wait", "tap", "click", "press",
                                                "release", "key", "get", "set", "call", "expect", "dump",
-                                               "screenshot", "echo", "help"}));
+                                               "screenshot", "echo", "sync", "help"}));
     EXPECT_NE(list.find("\ncall OBJECT.METHOD [ARGS...]  "), std::string::npos) << list;
 
     EXPECT_EQ(run("help nosuch\n"), Console::kBadCommand);
