@@ -16,6 +16,7 @@
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
+#include "services/ads_controller.hpp"
 #include "services/device_services.hpp"
 #include "services/sound_controller.hpp"
 #include "services/user_input.hpp"
@@ -122,6 +123,8 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddGalleryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddStoryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddSound(scene, gameLayoutTypes()));
+    layouts.push_back(AddAds(scene, gameLayoutTypes()));
+    AddAnalytics(scene);
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection
