@@ -61,6 +61,9 @@ void DesktopTovano::Init(std::string_view receiver) {
 }
 
 void DesktopTovano::Play() {
+    // Before Init there is nobody to tell: no video.
+    if (m_receiver.empty())
+        return;
     if (m_screen.IsPlaying()) {
         send("onTovanoPlayableEvent", "false");
         return;

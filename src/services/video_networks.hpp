@@ -94,7 +94,8 @@ public:
     virtual void Poll(const std::function<void(const TovanoEvent&)>& deliver) = 0;
 };
 
-// The desktop native class: ready after Init, a video on the game's screen on Play.
+// The desktop native class: ready after Init (nothing plays before it), a video on the
+// game's screen on Play.
 class DesktopTovano : public TovanoNative {
 public:
     explicit DesktopTovano(VideoScreen& screen) : m_screen(screen) {}

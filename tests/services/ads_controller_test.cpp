@@ -2,7 +2,9 @@
 // stone tab that records which channel went off, and popups that record what was shown.
 
 #include "economy/balance_controller.hpp"
+#include "engine/layout.hpp"
 #include "engine/scene.hpp"
+#include "engine/widgets.hpp"
 #include "faces/faces.hpp"
 #include "platform/log.hpp"
 #include "scene/layout_types.hpp"
@@ -138,8 +140,9 @@ TEST(AdsController, GoldenChestPaysFifteenOnlyWhenFinishedAndCoolsNoChannel) {
         EXPECT_FALSE(rig.panel->IsPlaying());
         EXPECT_EQ(rig.balance->data.m_iStones, before + (finished ? 15 : 0));
         EXPECT_EQ(rig.popups->shown.size(), finished ? 1u : 0u);
-        if (finished)
+        if (finished) {
             EXPECT_EQ(rig.popups->shown[0].param, 15);
+        }
         EXPECT_TRUE(rig.stones->shown.empty());
         EXPECT_EQ(rig.balance->m_fAdsTimer, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
         EXPECT_TRUE(rig.ads->IsCorvaneAdsReady());
@@ -215,6 +218,7 @@ TEST(AdsController, WithoutTheNativeClassEveryThirdNetworkCallFailsAndLogsIt) {
     platform::LogSink* old = platform::log::setSink(&sink);
     {
         AdsRig rig([](VideoScreen&) { return std::unique_ptr<TovanoNative>(); });
+        platform::log::setMinLevel(platform::LogLevel::Info);
         rig.ads->InitTovano();
         rig.ads->ShowTovano(5);
         rig.frame();
