@@ -27,6 +27,7 @@ void VideoPanel::RegisterConsole(engine::ConsoleRegistry& console) {
     c.readOnly("m_bPlaying", &m_bPlaying);
     c.readOnly("m_strNetwork", &m_strNetwork);
     c.getter("TimeLeft", [this] { return TimeLeft(); });
+    c.getter("m_lblCountdown", [this] { return m_lblCountdown->text; });
     c.operation("OnClickClose", [this] { OnClickClose(); });
     c.operation("FinishVideo", [this] { FinishVideo(); });
     c.operation("SkipVideo", [this] { SkipVideo(); });
