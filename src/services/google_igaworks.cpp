@@ -189,6 +189,7 @@ void GoogleIGAWorks::OnCreate() {
     c.readOnly("m_iActivityEvents", &m_iActivityEvents);
     c.readOnly("m_strLastEvent", &m_strLastEvent);
     c.operation("EndSession", [this] { EndSession(); });
+    c.operation("OnApplicationPause", [this](bool bPaused) { OnApplicationPause(bPaused); });
     c.operation("AddActivityLog", [this](const std::string& name) { AddActivityLog(name); });
     c.operation("AddFirstTimeActivityLog",
                 [this](const std::string& name) { AddFirstTimeActivityLog(name); });

@@ -87,8 +87,7 @@ public:
     void AddActivityLog(std::string_view inAppActivity) override;
     void EndSession() override;
     void StartSession();
-    // The window lost and regained the player: the session ends and a new one starts.
-    void OnApplicationPause(bool bPaused);
+    void OnApplicationPause(bool bPaused) override;
 
     // Waits for the writer (tests).
     void Flush();
