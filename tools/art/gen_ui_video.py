@@ -31,8 +31,8 @@ def save(s, name):
 
 
 def frame():
-    w, h, b = 904, 1576, 20
-    s = ui(w, h, "GUI_video_frame", "the video screen's gilt frame around its 864 x 1536 picture")
+    w, h, b = 900, 900, 20
+    s = ui(w, h, "GUI_video_frame", "the video screen's gilt frame around its 860 x 860 picture")
     # The border as one path with a hole, so the picture shows through the middle.
     outer = "M%d,%d H%d V%d H%d Z" % (4, 4, w - 4, h - 4, 4)
     inner = "M%d,%d V%d H%d V%d Z" % (b, b, h - b, w - b, b)
