@@ -13,8 +13,8 @@ public:
     virtual void InitCorvaneAds() {}
     virtual void InitBrimlet() {}
     virtual void InitTovano() {}
-    // Plays a rewarded video of a stone channel (0..2); a network with no video ready tells
-    // the player so and rewards nothing.
+    // Plays a rewarded video of a stone channel (0..2) for its stones. Offline the player is
+    // told so; a network with no video ready does nothing. Other channels are ignored.
     virtual void ShowRewardVideo(int) {}
     // The golden chest's video on the first network, worth iRewardStones; a build without
     // the networks does nothing.

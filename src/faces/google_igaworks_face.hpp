@@ -12,6 +12,9 @@ public:
     virtual void AddActivityLog(std::string_view inAppActivity) = 0;
     // The player is leaving the game; a wrapper without sessions does nothing.
     virtual void EndSession() {}
+    // The game goes to the background (true) or comes back (false): the session ends and a
+    // new one starts.
+    virtual void OnApplicationPause(bool bPaused) { (void)bPaused; }
 };
 
 } // namespace hs

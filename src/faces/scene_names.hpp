@@ -128,6 +128,8 @@ inline constexpr const char* kTowerGallery = "TowerGallery";
 inline constexpr const char* kGalleryCellTemplate = "GalleryCell";
 inline constexpr const char* kGalleryIconTemplate = "GalleryIcon";
 inline constexpr const char* kStatusCellTemplate = "StatusCell";
+// The rewarded videos: the panel the desktop's ad networks play their videos on.
+inline constexpr const char* kVideoPanel = "VideoPanel";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

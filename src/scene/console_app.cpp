@@ -2,6 +2,7 @@
 
 #include "economy/balance_controller.hpp"
 #include "engine/scene_manager.hpp"
+#include "faces/google_igaworks_face.hpp"
 #include "faces/scene_names.hpp"
 #include "platform/clock.hpp"
 #include "scene/scenes.hpp"
@@ -95,11 +96,16 @@ private:
 void putAway(engine::SceneManager& manager, ConsoleClock& clock, double seconds) {
     engine::Scene* scene = manager.currentScene();
     auto* balance = scene ? scene->Find<BalanceController>(names::kBalance) : nullptr;
+    auto* analytics = scene ? scene->Find<GoogleIGAWorksFace>(names::kAnalytics) : nullptr;
     if (balance && balance->started())
         balance->OnApplicationPause(true);
+    if (analytics)
+        analytics->OnApplicationPause(true);
     clock.wait(seconds);
     if (balance && balance->started())
         balance->OnApplicationPause(false);
+    if (analytics)
+        analytics->OnApplicationPause(false);
 }
 
 } // namespace

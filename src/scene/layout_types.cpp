@@ -2,6 +2,7 @@
 
 #include "battle/battle_layout_types.hpp"
 #include "engine/layout_registry.hpp"
+#include "services/ads_controller.hpp"
 #include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
 #include "ui/frame_layout_types.hpp"
@@ -26,6 +27,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterShopLayoutTypes(r);
         RegisterStoryLayoutTypes(r);
         RegisterSoundLayoutTypes(r);
+        RegisterAdsLayoutTypes(r);
         return r;
     }();
     return types;

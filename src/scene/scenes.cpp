@@ -16,6 +16,7 @@
 #include "scene/start_up.hpp"
 #include "scene/text_scripts.hpp"
 #include "scene/title_controller.hpp"
+#include "services/ads_controller.hpp"
 #include "services/device_services.hpp"
 #include "services/sound_controller.hpp"
 #include "services/user_input.hpp"
@@ -108,6 +109,8 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     // The store's keys were installed above.
     scene.createObject(names::kBalance).addComponent<BalanceController>(std::move(economy));
     scene.createObject(names::kTextScripts).addComponent<TextScripts>();
+    // Analytics early, so that its session is open before the first screen reports.
+    AddAnalytics(scene);
     std::vector<engine::LayoutInstance> layouts;
     layouts.push_back(buildGameFrame(scene, options));
     // The hero, pets, maps and HUD come before the battle core (its set-up needs them).
@@ -122,6 +125,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddGalleryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddStoryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddSound(scene, gameLayoutTypes()));
+    layouts.push_back(AddAds(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection
