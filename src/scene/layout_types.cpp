@@ -7,6 +7,7 @@
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
+#include "ui/service_screens.hpp"
 #include "ui/shop_layout_types.hpp"
 #include "ui/story_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
@@ -26,6 +27,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterShopLayoutTypes(r);
         RegisterStoryLayoutTypes(r);
         RegisterSoundLayoutTypes(r);
+        RegisterServiceScreenLayoutTypes(r);
         return r;
     }();
     return types;

@@ -445,12 +445,13 @@ LocalGameServices::LocalGameServices(LocalGameServicesOptions options)
             if (m_displayName.empty())
                 m_displayName = "Player";
         }
-        for (auto [key, value] : {std::pair<const char*, const std::string*>{"id", &m_playerId},
-                                  std::pair<const char*, const std::string*>{"name", &m_displayName}})
+        const std::pair<const char*, const std::string*> entries[] = {{"id", &m_playerId},
+                                                                      {"name", &m_displayName}};
+        for (const auto& entry : entries)
             if (!run(w.db.get(), "INSERT OR REPLACE INTO profile(key, value) VALUES(?1, ?2)",
                      [&](sqlite3_stmt* s) {
-                         bindText(s, 1, key);
-                         bindText(s, 2, *value);
+                         bindText(s, 1, entry.first);
+                         bindText(s, 2, *entry.second);
                      }))
                 fail("keep the profile in");
     }
