@@ -8,6 +8,7 @@
 #include "faces/scene_names.hpp"
 
 #include <cctype>
+#include <chrono>
 #include <map>
 
 namespace hs {
@@ -164,6 +165,48 @@ void ServiceScreens::OnCreate() {
         if (m_services)
             m_services->ReportScore(score, board, {});
     });
+    // A slot by hand (the open, then the write or read, each take a frame): the text is
+    // written as the slot's bytes; the read keeps what it got in SlotText and the outcome of
+    // either in SlotStatus.
+    g.operation("WriteSlot", [this](const std::string& slot, const std::string& text) {
+        if (!m_services)
+            return;
+        m_slotStatus = "waiting";
+        m_services->OpenSlot(slot, platform::SlotSource::Network,
+                             [this, text](platform::GameServiceStatus status, platform::SlotHandle handle) {
+                                 m_slotStatus = status == platform::GameServiceStatus::Ok
+                                                    ? "writing"
+                                                    : platform::statusName(status);
+                                 if (status != platform::GameServiceStatus::Ok)
+                                     return;
+                                 m_services->CommitSlot(handle, {std::chrono::milliseconds(1000), "By hand"},
+                                                        std::vector<std::uint8_t>(text.begin(), text.end()),
+                                                        [this](platform::GameServiceStatus written) {
+                                                            m_slotStatus = platform::statusName(written);
+                                                        });
+                             });
+    });
+    g.operation("ReadSlot", [this](const std::string& slot) {
+        if (!m_services)
+            return;
+        m_slotStatus = "waiting";
+        m_slotText.clear();
+        m_services->OpenSlot(slot, platform::SlotSource::Network,
+                             [this](platform::GameServiceStatus status, platform::SlotHandle handle) {
+                                 m_slotStatus = status == platform::GameServiceStatus::Ok
+                                                    ? "reading"
+                                                    : platform::statusName(status);
+                                 if (status != platform::GameServiceStatus::Ok)
+                                     return;
+                                 m_services->ReadSlot(handle, [this](platform::GameServiceStatus read,
+                                                                     std::vector<std::uint8_t> bytes) {
+                                     m_slotStatus = platform::statusName(read);
+                                     m_slotText.assign(bytes.begin(), bytes.end());
+                                 });
+                             });
+    });
+    g.getter("SlotStatus", [this] { return m_slotStatus; });
+    g.getter("SlotText", [this] { return m_slotText; });
     g.getter("IsSignedIn", [this] { return m_services && m_services->IsSignedIn(); });
     g.getter("DisplayName", [this] { return m_services ? m_services->DisplayName() : std::string(); });
     g.getter("PlayerId", [this] { return m_services ? m_services->PlayerId() : std::string(); });

@@ -80,6 +80,8 @@ private:
 
     platform::GameServices* m_services = nullptr;
     AchievementController* m_AchievementController = nullptr;
+    std::string m_slotStatus;
+    std::string m_slotText;
 };
 
 // Builds the screens from their layout, on a layer of their own over everything else.
