@@ -6,6 +6,9 @@
 #include "engine/widgets.hpp"
 #include "faces/scene_names.hpp"
 #include "scene/layout_types.hpp"
+#include "scene/scenes.hpp"
+#include "support/game_settings.hpp"
+#include "support/recording_fakes.hpp"
 #include "support/shipped_layouts.hpp"
 #include "ui/service_screens.hpp"
 
@@ -153,6 +156,28 @@ TEST_F(ServiceScreensTest, TheScreensLetGoOfTheComponentWithTheScene) {
     EXPECT_FALSE(screens->m_AchievementPicture->enabled());
     scene.reset();
     EXPECT_EQ(fake.screens, nullptr);
+}
+
+// In the game scene the achievement controller is placed, the economy's reports reach the
+// gateway through it, and the screens hang on the services the host gave.
+TEST(ServiceScreensInTheGame, AchievementsReachTheGatewayAndTheScreensAreWired) {
+    engine::HeadlessServices headless;
+    headless.settings = gameSettings();
+    addShippedLayouts(headless.assets);
+    FakeServices fake;
+    engine::Services services = headless.services();
+    services.gameServices = &fake;
+    engine::Scene scene(services, GAME_SCENE, "game");
+    auto& gateway = scene.createObject(names::kGooglePlay).addComponent<RecordingGameService>();
+    buildGameScene(scene, {});
+    scene.runSetUp();
+    ASSERT_NE(scene.Find<AchievementController>(names::kAchievements), nullptr);
+    EXPECT_EQ(fake.screens, scene.Find<ServiceScreens>(names::kServiceScreens));
+
+    scene.console().set("data.m_lMoney", "1000000");
+    EXPECT_EQ(engine::formatConsoleValue(scene.console().call("BalanceController.UpgradeWeapon", {"1"})),
+              "true");
+    EXPECT_TRUE(gateway.has("rank leaderboard_weapon_level 2")) << ::testing::PrintToString(gateway.calls);
 }
 
 TEST(ServiceScreenTitles, EnumerationNamesReadAsTitles) {
