@@ -59,6 +59,7 @@ DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& 
         // Checked before anything is opened: a broken key must not leave a store behind
         // that the right keys could no longer read.
         const GameKeys keys = readGameKeys(m_settings);
+        auto stepTotals = achievementStepTotals(m_settings);
         m_dataDir = prepareDataDir(given(options.dataDir));
         SqlitePrefsStoreOptions storeOptions;
         storeOptions.essentialKey = hs::GameSaveData::kEssentialKey;
@@ -68,7 +69,7 @@ DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& 
         LocalGameServicesOptions services;
         services.dataDir = m_dataDir;
         services.cloudDir = cloudDirOf(options, m_settings, m_dataDir);
-        services.stepTotals = achievementStepTotals(m_settings);
+        services.stepTotals = std::move(stepTotals);
         services.settleAtPoll = headless;
         // Only the folder of our own choosing is made; one the player named must be there.
         std::error_code ec;
