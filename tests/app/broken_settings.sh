@@ -1,7 +1,7 @@
 #!/bin/sh
 # Both programs refuse to start on a settings file with a missing or malformed key (the game
-# keys, a step total of an achievement): exit
-# status 2 and a message naming the key, before any save is made.
+# keys, a step total of an achievement): exit status 2 and a message naming the key, before
+# any save is made.
 # usage: broken_settings.sh PROGRAM [ARGS...]
 set -u
 prog=$1
