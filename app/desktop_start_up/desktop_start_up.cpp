@@ -3,9 +3,11 @@
 #include "backends/desktop/data_dir.hpp"
 #include "data/script_tool.hpp"
 #include "economy/game_save_data.hpp"
+#include "platform/log.hpp"
 #include "scene/scenes.hpp"
 #include "scene/start_up.hpp"
 
+#include <charconv>
 #include <optional>
 
 namespace hs::desktop {
@@ -16,7 +18,32 @@ std::optional<std::string> given(const std::string& value) {
 }
 } // namespace
 
-DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& argv0)
+std::filesystem::path cloudDirOf(const CommonOptions& options, const platform::Settings& settings,
+                                 const std::filesystem::path& dataDir) {
+    if (!options.cloudDir.empty())
+        return std::filesystem::absolute(options.cloudDir);
+    if (auto setting = settings.get("cloud.dir"); setting && !setting->empty())
+        return std::filesystem::absolute(*setting);
+    return dataDir / "cloud";
+}
+
+std::map<std::string, int, std::less<>> achievementStepTotals(const platform::Settings& settings) {
+    constexpr std::string_view prefix = "gameservice.steps.";
+    std::map<std::string, int, std::less<>> totals;
+    for (const auto& [key, value] : settings.all()) {
+        if (key.rfind(prefix, 0) != 0)
+            continue;
+        int steps = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), steps);
+        if (ec != std::errc() || p != value.data() + value.size() || steps < 1 || key.size() == prefix.size())
+            throw StartUpError(settings.sourceName() + ": settings key " + key +
+                               ": expected a whole number of steps from 1 up, got \"" + value + "\"");
+        totals.emplace(key.substr(prefix.size()), steps);
+    }
+    return totals;
+}
+
+DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& argv0, bool headless)
     : m_random(options.seed) {
     const auto root = findAssetsRoot(argv0, given(options.assetsDir));
     if (!root)
@@ -32,12 +59,28 @@ DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& 
         // Checked before anything is opened: a broken key must not leave a store behind
         // that the right keys could no longer read.
         const GameKeys keys = readGameKeys(m_settings);
+        auto stepTotals = achievementStepTotals(m_settings);
         m_dataDir = prepareDataDir(given(options.dataDir));
         SqlitePrefsStoreOptions storeOptions;
         storeOptions.essentialKey = hs::GameSaveData::kEssentialKey;
         m_prefs = std::make_unique<SqlitePrefsStore>(storeFilePath(m_dataDir), std::move(storeOptions));
         m_prefs->SetKeys(keys.storeKeys);
         ScriptTool::SetScriptKey(keys.scriptKey);
+        LocalGameServicesOptions services;
+        services.dataDir = m_dataDir;
+        services.cloudDir = cloudDirOf(options, m_settings, m_dataDir);
+        services.stepTotals = std::move(stepTotals);
+        services.settleAtPoll = headless;
+        // Only the folder of our own choosing is made; one the player named must be there.
+        std::error_code ec;
+        if (services.cloudDir == m_dataDir / "cloud")
+            std::filesystem::create_directories(services.cloudDir, ec);
+        try {
+            m_gameServices = std::make_unique<LocalGameServices>(std::move(services));
+        } catch (const GameServicesError& e) {
+            // The game plays on without the services: signed out, nothing reported.
+            platform::log::warning(std::string("game services are off: ") + e.what());
+        }
     } catch (const StartUpError&) {
         throw;
     } catch (const std::exception& e) {
@@ -57,6 +100,7 @@ engine::Services DesktopStartUp::services(engine::Device& device, engine::AudioS
     s.localization = &m_localization;
     s.appVersion = applicationVersion();
     s.dataDir = m_dataDir.string();
+    s.gameServices = m_gameServices.get();
     return s;
 }
 

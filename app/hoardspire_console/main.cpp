@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     ConsolePieces pieces;
     hs::ConsoleAppHooks hooks;
     hooks.services = [&](const hs::ConsoleAppOptions& o) {
-        pieces.start = std::make_unique<hs::desktop::DesktopStartUp>(o, args.empty() ? "" : args[0]);
+        pieces.start = std::make_unique<hs::desktop::DesktopStartUp>(o, args.empty() ? "" : args[0], true);
         if (o.language)
             pieces.device.languageOverride = hs::ScriptTool::DeviceLanguageOf(*o.language);
         return pieces.start->services(pieces.device, pieces.audio);

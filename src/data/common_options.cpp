@@ -41,6 +41,10 @@ bool parseCommonOption(const std::vector<std::string>& args, std::size_t& i, Com
         o.assetsDir = optionValue(args, i, "--assets-dir");
         if (o.assetsDir.empty())
             throw std::invalid_argument("--assets-dir: the folder name is empty");
+    } else if (a == "--cloud-dir") {
+        o.cloudDir = optionValue(args, i, "--cloud-dir");
+        if (o.cloudDir.empty())
+            throw std::invalid_argument("--cloud-dir: the folder name is empty");
     } else if (a == "--seed") {
         const std::string& v = optionValue(args, i, "--seed");
         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
@@ -68,6 +72,7 @@ bool parseCommonOption(const std::vector<std::string>& args, std::size_t& i, Com
 std::string commonOptionsUsage(std::size_t column) {
     return usageLine("--data-dir DIR", "user data folder (default $XDG_DATA_HOME/hoardspire)", column) +
            usageLine("--assets-dir DIR", "the game's asset folder", column) +
+           usageLine("--cloud-dir DIR", "the cloud saves' folder (default <data folder>/cloud)", column) +
            usageLine("--seed N", "seed of the random source (default 1)", column) +
            usageLine("--language L", "take L as the device language: 0-3, kor, eng, jpn or twn", column) +
            std::string(column, ' ') + "(a language chosen in the game still wins)\n" +

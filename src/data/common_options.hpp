@@ -14,6 +14,7 @@ namespace hs {
 struct CommonOptions {
     std::string dataDir;   // empty: $XDG_DATA_HOME/hoardspire (or ~/.local/share/hoardspire)
     std::string assetsDir; // empty: found next to the program or from HS_ASSETS_DIR
+    std::string cloudDir;  // empty: the setting cloud.dir, else <data folder>/cloud
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::optional<int> language; // 0 Korean, 1 English, 2 Japanese, 3 Traditional Chinese

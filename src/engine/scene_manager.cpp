@@ -47,6 +47,9 @@ void SceneManager::performLoad(int index) {
 }
 
 void SceneManager::Frame(float dt, float unscaledDt) {
+    // Service results land between frames, before anything of this frame looks at them.
+    if (m_services.gameServices)
+        m_services.gameServices->Poll();
     if (m_scene) {
         m_scene->screen() = m_screen;
         m_scene->Frame(dt, unscaledDt);

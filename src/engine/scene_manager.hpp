@@ -37,7 +37,8 @@ public:
     // Asks for a load after the current (or next) frame.
     void LoadScene(int index) { m_pendingLoad = index; }
 
-    // One frame: the scene's passes, then a pending load, then the input is cleared.
+    // One frame: the game services' finished results, the scene's passes, then a pending
+    // load, then the input is cleared.
     void Frame(float dt, float unscaledDt);
     void Frame(float dt) { Frame(dt, dt); }
 

@@ -130,6 +130,11 @@ inline constexpr const char* kGalleryIconTemplate = "GalleryIcon";
 inline constexpr const char* kStatusCellTemplate = "StatusCell";
 // The rewarded videos: the panel the desktop's ad networks play their videos on.
 inline constexpr const char* kVideoPanel = "VideoPanel";
+// The game-service screens (ServiceScreens): the controller, and the rows it makes in its
+// achievement and leaderboard windows ("ServiceAchievementRow0" ... "ServiceLeaderboardRow4").
+inline constexpr const char* kServiceScreens = "ServiceScreens";
+inline constexpr const char* kServiceAchievementRow = "ServiceAchievementRow";
+inline constexpr const char* kServiceLeaderboardRow = "ServiceLeaderboardRow";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

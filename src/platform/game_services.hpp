@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,36 @@ struct SlotUpdate {
     std::string description;
 };
 
+// What the player has of one achievement, for the achievement screen.
+struct AchievementState {
+    std::string id;
+    bool unlocked = false;
+    int steps = 0;      // steps reached (stepped achievements)
+    int totalSteps = 0; // steps that unlock it; 0 for one unlocked at once
+};
+
+// One posted score with the moment it came in (seconds since 1970, UTC).
+struct ScoreEntry {
+    std::int64_t score = 0;
+    std::int64_t postedAt = 0;
+};
+
+// One leaderboard as the player's own scores show it: the best and the latest posts.
+struct LeaderboardState {
+    std::string id;
+    std::optional<std::int64_t> best;
+    std::vector<ScoreEntry> recent; // newest first
+};
+
+// The game's own screens that show the component's achievements and leaderboards; the
+// component opens them from ShowAchievements / ShowLeaderboards with what it holds.
+class GameServiceScreens {
+public:
+    virtual ~GameServiceScreens() = default;
+    virtual void ShowAchievementList(std::vector<AchievementState> achievements) = 0;
+    virtual void ShowLeaderboardList(std::vector<LeaderboardState> leaderboards) = 0;
+};
+
 class GameServices {
 public:
     virtual ~GameServices() = default;
@@ -70,6 +101,13 @@ public:
     // The component's own screens over the game.
     virtual void ShowAchievements() = 0;
     virtual void ShowLeaderboards() = 0;
+    // Where ShowAchievements / ShowLeaderboards open; nullptr (the default) opens nothing.
+    // The screens must stay alive until they are replaced or removed.
+    virtual void SetScreens(GameServiceScreens* screens) { (void)screens; }
+    // What the component holds, from a later Poll; a component without a store of its own
+    // never answers.
+    virtual void QueryAchievements(std::function<void(std::vector<AchievementState>)> done) { (void)done; }
+    virtual void QueryLeaderboards(std::function<void(std::vector<LeaderboardState>)> done) { (void)done; }
 
     // ---- saved-game slots ("HoardspireGameSave", "HoardspireCouponSave") ----
     // Conflicting copies of a slot are resolved by keeping the one with the longest played

@@ -8,6 +8,7 @@
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
+#include "ui/service_screens.hpp"
 #include "ui/shop_layout_types.hpp"
 #include "ui/story_layout_types.hpp"
 #include "ui/upgrade_layout_types.hpp"
@@ -28,6 +29,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterStoryLayoutTypes(r);
         RegisterSoundLayoutTypes(r);
         RegisterAdsLayoutTypes(r);
+        RegisterServiceScreenLayoutTypes(r);
         return r;
     }();
     return types;

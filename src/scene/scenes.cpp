@@ -23,6 +23,7 @@
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
+#include "ui/service_screens.hpp"
 #include "ui/shop_setup.hpp"
 #include "ui/story_setup.hpp"
 #include "ui/upgrade_setup.hpp"
@@ -126,6 +127,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddStoryWindows(scene, gameLayoutTypes()));
     layouts.push_back(AddSound(scene, gameLayoutTypes()));
     layouts.push_back(AddAds(scene, gameLayoutTypes()));
+    layouts.push_back(AddServiceScreens(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection

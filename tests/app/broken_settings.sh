@@ -1,6 +1,7 @@
 #!/bin/sh
-# Both programs refuse to start on a settings file with a missing or malformed key: exit
-# status 2 and a message naming the key, before any save is made.
+# Both programs refuse to start on a settings file with a missing or malformed key (the game
+# keys, a step total of an achievement): exit status 2 and a message naming the key, before
+# any save is made.
 # usage: broken_settings.sh PROGRAM [ARGS...]
 set -u
 prog=$1
@@ -47,4 +48,5 @@ check no_store_key_3 store.key.3 '/^store.key.3/d'
 check seven_char_store_key store.key.1 's/^store.key.1 = .*/store.key.1 = 1234567/'
 check spaced_store_key store.key.5 's/^store.key.5 = .*/store.key.5 = ab cd ef/'
 check empty_store_key store.key.2 's/^store.key.2 = .*/store.key.2 =/'
+check zero_achievement_steps gameservice.steps.achievement_magician '$a gameservice.steps.achievement_magician = 0'
 [ "$failures" -eq 0 ]

@@ -17,11 +17,12 @@ CommonOptions parseAll(const std::vector<std::string>& args) {
 }
 
 TEST(CommonOptionsTest, TakesTheSharedOptionsAndLeavesTheRest) {
-    const CommonOptions o =
-        parseAll({"--data-dir", "/d", "--assets-dir", "/a", "--seed", "18446744073709551615", "--language",
-                  "jpn", "--online", "--clock", "2026-12-25T12:00:00Z"});
+    const CommonOptions o = parseAll({"--data-dir", "/d", "--assets-dir", "/a", "--cloud-dir", "/c", "--seed",
+                                      "18446744073709551615", "--language", "jpn", "--online", "--clock",
+                                      "2026-12-25T12:00:00Z"});
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.cloudDir, "/c");
     EXPECT_EQ(o.seed, 18446744073709551615u);
     EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.language, 2);
@@ -48,6 +49,7 @@ TEST(CommonOptionsTest, BadValuesNameTheOption) {
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
         {{"--assets-dir", ""}, "--assets-dir: the folder name is empty"},
+        {{"--cloud-dir", ""}, "--cloud-dir: the folder name is empty"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 to 2^64-1"},
         {{"--seed", "18446744073709551616"},
          "--seed: '18446744073709551616' is not a whole number from 0 to 2^64-1"},
