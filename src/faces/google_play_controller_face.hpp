@@ -32,6 +32,11 @@ public:
     // the connection, the sign-in and the code, and redeems it. A gateway without a
     // service ignores it.
     virtual void EnterCoupon(const std::string& entry) { (void)entry; }
+    // A loaded game (from the cloud or a file) waits behind the load question that shows it
+    // beside the live one; ConfirmLoad puts it in place, CancelLoad drops it.
+    virtual bool HasLoadWaiting() const { return false; }
+    virtual void ConfirmLoad() {}
+    virtual void CancelLoad() {}
 };
 
 } // namespace hs

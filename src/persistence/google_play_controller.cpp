@@ -108,6 +108,9 @@ void GooglePlayController::OnCreate() {
     c.operation("UseCoupon", [this](const std::string& code) { EnterCoupon(code); });
     c.operation("ExportGame", [this](const std::string& path) { return ExportGame(path); });
     c.operation("ImportGame", [this](const std::string& path) { return ImportGame(path); });
+    c.getter("HasLoadWaiting", [this] { return HasLoadWaiting(); });
+    c.operation("ConfirmLoad", [this] { ConfirmLoad(); });
+    c.operation("CancelLoad", [this] { CancelLoad(); });
 }
 
 void GooglePlayController::OnUpdate(float) {
@@ -339,21 +342,59 @@ void GooglePlayController::SavedGameLoaded(platform::GameServiceStatus status,
     }
     try {
         GameData record = GameData::FromBytes(bytes, nowTicks());
-        const GameSaveData loaded = stringToObject(record.data);
-        applyRecord(record, loaded);
+        GameSaveData loaded = stringToObject(record.data);
+        askToLoad(std::move(record), std::move(loaded));
     } catch (const RecordError& e) {
         platform::log::warning(std::string("Error reading game: cloud slot ") + kGameSlot + ": " + e.what());
         notice(text(TEXT_READ_FAILED));
-        return;
     }
-    m_PopupController->ClosePopup(false);
 }
 
-void GooglePlayController::applyRecord(const GameData& record, const GameSaveData& loaded) {
-    slot0 = record;
-    m_BalanceController->data.SetValue(loaded);
+void GooglePlayController::askToLoad(GameData record, GameSaveData loaded) {
+    const std::string question = LoadQuestion(loaded, record.playingTime);
+    m_waitingLoad = WaitingLoad{std::move(record), std::move(loaded)};
+    m_PopupController->ClosePopup(false);
+    m_PopupController->ShowPopup(LOAD_GAME, 0, question);
+}
+
+void GooglePlayController::ConfirmLoad() {
+    if (!m_waitingLoad)
+        return;
+    WaitingLoad load = std::move(*m_waitingLoad);
+    m_waitingLoad.reset();
+    slot0 = std::move(load.record);
+    // The playing time runs on from the moment the player said yes.
+    slot0.loadedTime = nowTicks();
+    m_BalanceController->data.SetValue(load.data);
     m_BalanceController->GameLoadResetPlayData();
     m_BattleController->LoadGame();
+}
+
+namespace {
+
+std::string playedText(double milliseconds) {
+    const auto minutes = static_cast<std::int64_t>(std::max(0.0, milliseconds) / 60000.0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lldh %02lldm", static_cast<long long>(minutes / 60),
+                  static_cast<long long>(minutes % 60));
+    return buf;
+}
+
+} // namespace
+
+std::string GooglePlayController::LoadQuestion(const GameSaveData& loaded, double loadedMilliseconds) const {
+    const GameSaveData& live = m_BalanceController->data;
+    auto row = [](const char* name, const std::string& now, const std::string& then) {
+        return std::string(name) + "  " + now + "  |  " + then + "\n";
+    };
+    std::string out = row("", "This game", "Loaded game");
+    out += row("Day", std::to_string(live.m_iDay), std::to_string(loaded.m_iDay));
+    out += row("Gold", std::to_string(live.m_lMoney), std::to_string(loaded.m_lMoney));
+    out += row("Weapon Lv.", std::to_string(live.m_iWeaponLevel), std::to_string(loaded.m_iWeaponLevel));
+    out += row("Tower Lv.", std::to_string(live.m_iTowerLevel), std::to_string(loaded.m_iTowerLevel));
+    out += row("Played", playedText(slot0.TotalPlayingTime(nowTicks())), playedText(loadedMilliseconds));
+    out += "Replace this game with the loaded one?";
+    return out;
 }
 
 // ---- coupons ----
@@ -578,15 +619,14 @@ bool GooglePlayController::ImportGame(const std::string& path) {
         if (bytes.empty())
             throw RecordError("the file is empty");
         GameData record = GameData::FromString(bytes, nowTicks());
-        const GameSaveData loaded = stringToObject(record.data);
-        applyRecord(record, loaded);
+        GameSaveData loaded = stringToObject(record.data);
+        platform::log::info("ImportGame: the game was read from " + platform::printable(path));
+        askToLoad(std::move(record), std::move(loaded));
     } catch (const RecordError& e) {
         platform::log::warning("ImportGame " + platform::printable(path) + ": " + e.what());
         notice(text(TEXT_READ_FAILED));
         return false;
     }
-    platform::log::info("ImportGame: the game was read from " + platform::printable(path));
-    m_PopupController->ClosePopup(false);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ public:
     void LoadCouponInfo();
     void SaveCoupon();
 
+    bool HasLoadWaiting() const override { return m_waitingLoad.has_value(); }
+    void ConfirmLoad() override;
+    void CancelLoad() override { m_waitingLoad.reset(); }
+    // The load question's text: the live game and the loaded one side by side.
+    std::string LoadQuestion(const GameSaveData& loaded, double loadedMilliseconds) const;
+
     // The live game as a record file at path (a new file or one replaced whole); false with
     // a notice and a log line naming the file when it cannot be written.
     bool ExportGame(const std::string& path);
@@ -95,7 +102,14 @@ private:
     bool readyForCloud();
     void notice(const std::string& text);
     void failCoupon(int text);
-    void applyRecord(const GameData& record, const GameSaveData& loaded);
+    // Closes the current popup and asks whether the loaded game replaces the live one.
+    void askToLoad(GameData record, GameSaveData loaded);
+
+    struct WaitingLoad {
+        GameData record;
+        GameSaveData data;
+    };
+    std::optional<WaitingLoad> m_waitingLoad;
 
     void LoginCallBack(bool bResult);
     void OnSavedGameOpened(platform::GameServiceStatus status, platform::SlotHandle handle);

@@ -201,12 +201,18 @@ TEST_F(GatewayTest, SavedGameGoesToAFreshGameAndCarriesThePlayingTime) {
     services.clock.advanceSeconds(2.0);
     gateway->LoadGame();
     cloud.settle();
+    // The waiting popup gives way to the question with both games; nothing is replaced yet.
+    EXPECT_EQ(popups->closes.size(), 2u);
+    ASSERT_EQ(popups->shown.back().type, LOAD_GAME);
+    EXPECT_NE(popups->shown.back().message.find("Day  3  |  77\n"), std::string::npos);
+    EXPECT_EQ(balance->data.m_iDay, 3);
+    EXPECT_TRUE(gateway->HasLoadWaiting());
+    gateway->ConfirmLoad();
+    EXPECT_FALSE(gateway->HasLoadWaiting());
     EXPECT_EQ(balance->data.m_lMoney, 123456u);
     EXPECT_EQ(balance->data.m_iDay, 77);
     EXPECT_EQ(balance->data.m_fTowerCooltime, 0.1f);
     EXPECT_EQ(battle->loads, 1);
-    EXPECT_EQ(popups->shown.size(), 1u); // only the save's notice: no notice after a load
-    EXPECT_EQ(popups->closes.size(), 2u);
     EXPECT_EQ(gateway->slot0.state, "Loaded successfully");
 
     // The next save reports the stored playing time plus the time since the load.
@@ -398,6 +404,9 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
     balance->data.m_iDay = 2;
     balance->data.m_lMoney = 1;
     EXPECT_TRUE(gateway->ImportGame(file));
+    EXPECT_EQ(popups->shown.back().type, LOAD_GAME);
+    EXPECT_EQ(balance->data.m_iDay, 2);
+    gateway->ConfirmLoad();
     EXPECT_EQ(balance->data.m_iDay, 500);
     EXPECT_EQ(balance->data.m_lMoney, 9999u);
     EXPECT_EQ(battle->loads, 1);
@@ -441,6 +450,38 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
         EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t89"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.ktr"));
+}
+
+TEST_F(GatewayTest, LoadQuestionShowsBothGames) {
+    balance->data.m_iDay = 3;
+    balance->data.m_lMoney = 250;
+    balance->data.m_iWeaponLevel = 4;
+    balance->data.m_iTowerLevel = 0;
+    services.clock.advanceSeconds(125.0);
+    GameSaveData saved;
+    saved.m_iDay = 1200;
+    saved.m_lMoney = 18'000'000'000ull;
+    saved.m_iWeaponLevel = 150;
+    saved.m_iTowerLevel = 37;
+    EXPECT_EQ(gateway->LoadQuestion(saved, 3.0 * 3600'000 + 61'000),
+              "  This game  |  Loaded game\n"
+              "Day  3  |  1200\n"
+              "Gold  250  |  18000000000\n"
+              "Weapon Lv.  4  |  150\n"
+              "Tower Lv.  0  |  37\n"
+              "Played  0h 02m  |  3h 01m\n"
+              "Replace this game with the loaded one?");
+
+    // Saying no drops the loaded game: the next question fetches again.
+    signIn();
+    cloud.setSlotText(GooglePlayController::kGameSlot, "KTRv1:" + objectToString(saved) + ":1");
+    gateway->LoadGame();
+    cloud.settle();
+    EXPECT_TRUE(gateway->HasLoadWaiting());
+    gateway->CancelLoad();
+    gateway->ConfirmLoad();
+    EXPECT_EQ(balance->data.m_iDay, 3);
+    EXPECT_EQ(battle->loads, 0);
 }
 
 } // namespace
