@@ -8,6 +8,10 @@
 
 namespace hs {
 
+// The LOAD_GAME popup's parameter for the second question, the one whose message sets the
+// loaded game beside the live one.
+inline constexpr int kLoadQuestionBothSides = 2;
+
 class GooglePlayControllerFace {
 public:
     virtual ~GooglePlayControllerFace() = default;

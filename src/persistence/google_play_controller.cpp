@@ -354,7 +354,7 @@ void GooglePlayController::askToLoad(GameData record, GameSaveData loaded) {
     const std::string question = LoadQuestion(loaded, record.playingTime);
     m_waitingLoad = WaitingLoad{std::move(record), std::move(loaded)};
     m_PopupController->ClosePopup(false);
-    m_PopupController->ShowPopup(LOAD_GAME, 0, question);
+    m_PopupController->ShowPopup(LOAD_GAME, kLoadQuestionBothSides, question);
 }
 
 void GooglePlayController::ConfirmLoad() {

@@ -168,9 +168,9 @@ void PopupController::open(const PopupData& popup) {
         showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_SAVE_GAME));
         break;
     case LOAD_GAME:
-        // With a message it is the second question: the loaded game beside the live one,
+        // The second question: the loaded game beside the live one,
         // which needs the tall window.
-        if (popup.strMessage.empty())
+        if (popup.iParam1 != kLoadQuestionBothSides)
             showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_LOAD_GAME));
         else
             showText(m_PopupYNBig, m_PopupYNBigTitle, text(TEXT_CLOUD_TITLE), m_PopupYNBigText,
