@@ -385,15 +385,17 @@ std::string playedText(double milliseconds) {
 std::string GooglePlayController::LoadQuestion(const GameSaveData& loaded, double loadedMilliseconds) const {
     const GameSaveData& live = m_BalanceController->data;
     auto row = [](const char* name, const std::string& now, const std::string& then) {
-        return std::string(name) + "  " + now + "  |  " + then + "\n";
+        return std::string(name) + (now.empty() ? "" : "  " + now) + "  |  " + then + "\n";
     };
-    std::string out = row("", "This game", "Loaded game");
+    // Five lines: what the tall window holds below its picture.
+    std::string out = row("Now", "", "Loaded");
     out += row("Day", std::to_string(live.m_iDay), std::to_string(loaded.m_iDay));
     out += row("Gold", std::to_string(live.m_lMoney), std::to_string(loaded.m_lMoney));
-    out += row("Weapon Lv.", std::to_string(live.m_iWeaponLevel), std::to_string(loaded.m_iWeaponLevel));
-    out += row("Tower Lv.", std::to_string(live.m_iTowerLevel), std::to_string(loaded.m_iTowerLevel));
+    out += row("Weapon / Tower Lv.",
+               std::to_string(live.m_iWeaponLevel) + " / " + std::to_string(live.m_iTowerLevel),
+               std::to_string(loaded.m_iWeaponLevel) + " / " + std::to_string(loaded.m_iTowerLevel));
     out += row("Played", playedText(slot0.TotalPlayingTime(nowTicks())), playedText(loadedMilliseconds));
-    out += "Replace this game with the loaded one?";
+    out.pop_back();
     return out;
 }
 

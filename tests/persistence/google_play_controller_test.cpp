@@ -464,13 +464,11 @@ TEST_F(GatewayTest, LoadQuestionShowsBothGames) {
     saved.m_iWeaponLevel = 150;
     saved.m_iTowerLevel = 37;
     EXPECT_EQ(gateway->LoadQuestion(saved, 3.0 * 3600'000 + 61'000),
-              "  This game  |  Loaded game\n"
+              "Now  |  Loaded\n"
               "Day  3  |  1200\n"
               "Gold  250  |  18000000000\n"
-              "Weapon Lv.  4  |  150\n"
-              "Tower Lv.  0  |  37\n"
-              "Played  0h 02m  |  3h 01m\n"
-              "Replace this game with the loaded one?");
+              "Weapon / Tower Lv.  4 / 0  |  150 / 37\n"
+              "Played  0h 02m  |  3h 01m");
 
     // Saying no drops the loaded game: the next question fetches again.
     signIn();

@@ -10,7 +10,7 @@ using LoadQuestion = PopupTest;
 using Lines = std::vector<std::string>;
 
 TEST_F(LoadQuestion, ShowsBothGamesAndYesOrNoDecides) {
-    const std::string both = "  This game  |  Loaded game\nDay  3  |  77";
+    const std::string both = "Now  |  Loaded\nDay  3  |  77";
     struct Case {
         const char* button;
         Lines calls;
