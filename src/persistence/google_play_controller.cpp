@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace hs {
@@ -578,12 +580,23 @@ bool GooglePlayController::ExportGame(const std::string& path) {
         // file as it was.
         fs::path temp = target;
         temp += ".part";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out)
-                throw RecordError("the file could not be written");
+        // A link planted under the temporary name is refused, not followed.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw RecordError("the file could not be written");
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        const bool written = done == bytes.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!written) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw RecordError("the file could not be written");
         }
         std::error_code ec;
         fs::rename(temp, target, ec);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +451,14 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
         EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t89"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.ktr"));
+
+    // Nor through a link planted under the name the file is first written to.
+    const std::string planted = write("elsewhere.txt", "keep");
+    std::filesystem::create_symlink(planted, dir.path() / "y.ktr.part");
+    EXPECT_FALSE(gateway->ExportGame((dir.path() / "y.ktr").string()));
+    std::ifstream kept(planted);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "y.ktr"));
 }
 
 TEST_F(GatewayTest, LoadQuestionShowsBothGames) {
