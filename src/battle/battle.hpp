@@ -184,7 +184,7 @@ public:
 
     // ---- restarts (battle_restart.cpp) and the lair (battle_lair.cpp) ----
     void ResetGame() override;
-    void LoadGame();
+    void LoadGame() override;
     void EnterBlackDragonsLair(bool bRestart) override;
     void ExitBlackDragonsLair();
     void ResetBlackDragonsLair();

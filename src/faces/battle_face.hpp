@@ -23,6 +23,9 @@ public:
     // Into the lair after its entry is paid: from the saved round, or from the first with
     // bRestart.
     virtual void EnterBlackDragonsLair(bool bRestart) { (void)bRestart; }
+    // The reload after the saved game was replaced by a loaded one: a blackout, then the
+    // fight restarts from the loaded record. A scene without the battle has nothing to reload.
+    virtual void LoadGame() {}
 };
 
 } // namespace hs

@@ -8,6 +8,10 @@
 
 namespace hs {
 
+// The LOAD_GAME popup's parameter for the second question, the one whose message sets the
+// loaded game beside the live one.
+inline constexpr int kLoadQuestionBothSides = 2;
+
 class GooglePlayControllerFace {
 public:
     virtual ~GooglePlayControllerFace() = default;
@@ -32,6 +36,11 @@ public:
     // the connection, the sign-in and the code, and redeems it. A gateway without a
     // service ignores it.
     virtual void EnterCoupon(const std::string& entry) { (void)entry; }
+    // A loaded game (from the cloud or a file) waits behind the load question that shows it
+    // beside the live one; ConfirmLoad puts it in place, CancelLoad drops it.
+    virtual bool HasLoadWaiting() const { return false; }
+    virtual void ConfirmLoad() {}
+    virtual void CancelLoad() {}
 };
 
 } // namespace hs

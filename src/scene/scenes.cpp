@@ -7,6 +7,7 @@
 #include "engine/camera.hpp"
 #include "engine/layout.hpp"
 #include "engine/widgets.hpp"
+#include "persistence/google_play_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/native_connection.hpp"
 #include "scene/game_frame.hpp"
@@ -133,6 +134,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
                                  ? options.connection
                                  : std::make_shared<platform::FixedConnection>(
                                        options.online && !options.offline ? "wifi" : "disconnected"));
+    AddGameServicesGateway(scene);
     AddStandIns(scene);
     // Last, so that every controller has offered its operations when it looks.
     scene.createObject(names::kLayoutCheck).addComponent<LayoutHandlerCheck>(std::move(layouts));

@@ -43,8 +43,14 @@ void ListPopupWindow::OnClickOk() {
         break;
     case LOAD_GAME:
         m_PopupController->ClosePopup(false);
-        m_PopupController->ShowPopup(WAIT_FOR_LOADING_GAME, 0, {});
-        m_GooglePlayController->LoadGame();
+        // The second question (the games side by side) puts the loaded game in place; the
+        // first one fetches it.
+        if (m_GooglePlayController->HasLoadWaiting()) {
+            m_GooglePlayController->ConfirmLoad();
+        } else {
+            m_PopupController->ShowPopup(WAIT_FOR_LOADING_GAME, 0, {});
+            m_GooglePlayController->LoadGame();
+        }
         break;
     case QUIT_GAME:
         // The popup stays: the game ends behind it. The quit saves first, and the device
@@ -78,6 +84,8 @@ void ListPopupWindow::OnClickOk() {
 
 void ListPopupWindow::OnClickCancel() {
     m_SoundController->PlaySound(CLICK);
+    if (m_PopupController->GetCurrentPopup() == LOAD_GAME)
+        m_GooglePlayController->CancelLoad();
     m_PopupController->ClosePopup(false);
 }
 

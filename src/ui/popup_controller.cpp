@@ -168,7 +168,13 @@ void PopupController::open(const PopupData& popup) {
         showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_SAVE_GAME));
         break;
     case LOAD_GAME:
-        showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_LOAD_GAME));
+        // The second question: the loaded game beside the live one,
+        // which needs the tall window.
+        if (popup.iParam1 != kLoadQuestionBothSides)
+            showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_LOAD_GAME));
+        else
+            showText(m_PopupYNBig, m_PopupYNBigTitle, text(TEXT_CLOUD_TITLE), m_PopupYNBigText,
+                     popup.strMessage);
         break;
     case QUIT_GAME:
         showText(m_PopupYNBig, m_PopupYNBigTitle, text(TEXT_QUIT_TITLE), m_PopupYNBigText, text(TEXT_QUIT));

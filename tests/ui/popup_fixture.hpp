@@ -145,6 +145,13 @@ public:
     void SaveGame() override { m_log.add("service SaveGame"); }
     void LoadGame() override { m_log.add("service LoadGame"); }
     void Login() override { m_log.add("service Login"); }
+    bool HasLoadWaiting() const override { return loadWaiting; }
+    void ConfirmLoad() override { m_log.add("service ConfirmLoad"); }
+    void CancelLoad() override {
+        loadWaiting = false;
+        m_log.add("service CancelLoad");
+    }
+    bool loadWaiting = false;
 
 private:
     CallLog& m_log;
