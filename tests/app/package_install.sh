@@ -75,6 +75,11 @@ fi
 cd "$work/run"
 unset HS_ASSETS_DIR DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME XDG_CACHE_HOME
 export HOME="$work/run/home"
+# The modders' tool reads every shipped script with the shipped key, from the packed folder.
+out=$("$root/usr/games/hoardspire-scripts" check 2>&1) || fail "the installed hoardspire-scripts check failed: $out"
+printf '%s\n' "$out" | grep -q "^$root/$assets/script/weapon:" ||
+    fail "hoardspire-scripts did not read the packed assets: $out"
+
 printf 'get data.m_iDay\nexpect data.m_iDay == 1\n' >day.txt
 out=$("$root/usr/games/hoardspire-console" --data-dir "$work/run/data" day.txt 2>&1) ||
     fail "the installed console failed: $out"
