@@ -4,6 +4,7 @@
 #   ./setup.sh play [GAME OPTIONS]   install, build (release) and start the game
 #   ./setup.sh test                  install, build (sanitized debug) and run every test
 #   ./setup.sh build [PRESET]        install and build only (debug, release or ci)
+#   ./setup.sh package               install, build (release) and make the .deb with CPack
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,12 +47,20 @@ case "$cmd" in
         build ci
         ctest --preset ci -j "$(nproc)" "$@"
         ;;
+    package)
+        install_packages
+        build release
+        rm -f build/release/hoardspire_*.deb
+        (cd build/release && cpack -G DEB)
+        deb=$(ls build/release/hoardspire_*.deb)
+        echo "Built $deb; install it with: sudo apt install ./$deb"
+        ;;
     build)
         install_packages
         build "${1:-debug}"
         ;;
     *)
-        echo "usage: $0 play [options] | test | build [debug|release|ci]" >&2
+        echo "usage: $0 play [options] | test | build [debug|release|ci] | package" >&2
         exit 2
         ;;
 esac

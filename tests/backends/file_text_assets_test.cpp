@@ -83,6 +83,12 @@ TEST_F(FindAssetsRootTest, SearchesOverrideThenEnvironmentThenBuildTreeThenInsta
     EXPECT_EQ(findAssetsRootFrom(buildBin, std::nullopt, std::nullopt), build);
     EXPECT_EQ(findAssetsRootFrom(buildBin, std::nullopt, ""), build);
     EXPECT_EQ(findAssetsRootFrom(installBin, std::nullopt, std::nullopt), install);
+    // The package's layout, and an install folder wins over it when both are there.
+    const fs::path games = makeAssets("usr/share/games/hoardspire");
+    fs::create_directories(m_dir / "usr/games");
+    EXPECT_EQ(findAssetsRootFrom(m_dir / "usr/games", std::nullopt, std::nullopt), games);
+    const fs::path plain = makeAssets("usr/share/hoardspire");
+    EXPECT_EQ(findAssetsRootFrom(m_dir / "usr/games", std::nullopt, std::nullopt), plain);
     EXPECT_EQ(findAssetsRootFrom(m_dir, std::nullopt, std::nullopt), std::nullopt);
     EXPECT_EQ(findAssetsRootFrom(fs::path{}, std::nullopt, std::nullopt), std::nullopt);
     EXPECT_TRUE(m_log.lines.empty()) << m_log.all();

@@ -83,7 +83,9 @@ std::optional<fs::path> findAssetsRootFrom(const fs::path& exeDir, std::optional
                                " is not an asset folder (no settings.ini); ignored");
     }
     if (!exeDir.empty()) {
-        for (const fs::path& candidate : {exeDir / ".." / "assets", exeDir / ".." / "share" / "hoardspire"}) {
+        // The last is the Debian games layout: /usr/games next to /usr/share/games/hoardspire.
+        for (const fs::path& candidate : {exeDir / ".." / "assets", exeDir / ".." / "share" / "hoardspire",
+                                          exeDir / ".." / "share" / "games" / "hoardspire"}) {
             if (isAssetsRoot(candidate))
                 return tidy(candidate);
         }

@@ -31,7 +31,8 @@ bool isAssetsRoot(const std::filesystem::path& dir);
 // The asset folder, in this order: the --assets-dir override (it must be an asset folder,
 // otherwise the reason is logged as an error and nothing is returned), the HS_ASSETS_DIR
 // environment variable, <exe dir>/../assets (the build tree), <exe dir>/../share/hoardspire
-// (an install). The executable's folder comes from /proc/self/exe, or from argv0.
+// (an install), <exe dir>/../share/games/hoardspire (the package: the programs in /usr/games).
+// The executable's folder comes from /proc/self/exe, or from argv0.
 std::optional<std::filesystem::path> findAssetsRoot(std::string_view argv0,
                                                     std::optional<std::string> overrideDir);
 
