@@ -74,6 +74,17 @@ bool endsClause(char32_t c) {
            c == U'\uFF09';
 }
 
+// Whether a paragraph has any of the marks endsClause looks for past the spaces: only then
+// can ending lines at clauses change them.
+bool hasClauseMark(std::string_view text) {
+    constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF01", "\uFF1F", "\uFF0C", "\uFF1B",
+                                           "\uFF1A", "\u300D", "\u300F", "\uFF09", "\u3000"};
+    for (std::string_view m : kMarks)
+        if (text.find(m) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isLineStartForbidden(char32_t c) {
@@ -193,7 +204,7 @@ std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, cons
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::vector<std::string> plain, clauses;
         wrapParagraph(paragraph, maxWidth, measure, plain, false);
-        if (plain.size() > 1)
+        if (plain.size() > 1 && hasClauseMark(paragraph))
             wrapParagraph(paragraph, maxWidth, measure, clauses, true);
         // Clause ends are only worth it while they cost no extra line.
         const auto& chosen = !clauses.empty() && clauses.size() <= plain.size() ? clauses : plain;
@@ -254,8 +265,9 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
             }
             // Then the narrowest width from there on at which a line ends at a clause
             // instead of mid-word without costing a line; without one they stay as they are.
+            const bool clauses = hasClauseMark(paragraph);
             lo = narrowest;
-            hi = maxWidth;
+            hi = clauses ? maxWidth : narrowest;
             std::vector<std::string> tried;
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
@@ -266,12 +278,14 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
                 else
                     lo = mid + 1;
             }
-            tried.clear();
-            wrapParagraph(paragraph, hi, measure, tried, true);
-            std::vector<std::string> plainThere;
-            wrapParagraph(paragraph, hi, measure, plainThere, false);
-            if (tried.size() == best.size() && tried != plainThere)
-                best = std::move(tried);
+            if (clauses) {
+                tried.clear();
+                wrapParagraph(paragraph, hi, measure, tried, true);
+                std::vector<std::string> plainThere;
+                wrapParagraph(paragraph, hi, measure, plainThere, false);
+                if (tried.size() == best.size() && tried != plainThere)
+                    best = std::move(tried);
+            }
         }
         lines.insert(lines.end(), best.begin(), best.end());
         if (nl == std::string_view::npos)
