@@ -60,6 +60,31 @@ constexpr std::u32string_view kNoStart = U")]},.!?:;%"
 constexpr std::u32string_view kNoEnd = U"([{\u2018\u201C\u300C\u300E\u3010\u3014\u3008\u300A\u3016"
                                        U"\u3018\u301D\uFF08\uFF3B\uFF5B\uFF62";
 
+// Katakana letters and the long mark: a loanword written in them reads as one word, so a
+// line does not break inside it ("クラウ|ド").
+bool isKatakanaLetter(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC;
+}
+
+// Marks that close a clause; a Japanese or Chinese line that ends on one reads better than
+// one cut mid-word.
+bool endsClause(char32_t c) {
+    return isSpace(c) || c == U'\u3001' || c == U'\u3002' || c == U'\uFF01' || c == U'\uFF1F' ||
+           c == U'\uFF0C' || c == U'\uFF1B' || c == U'\uFF1A' || c == U'\u300D' || c == U'\u300F' ||
+           c == U'\uFF09';
+}
+
+// Whether a paragraph has any of the marks endsClause looks for past the spaces: only then
+// can ending lines at clauses change them.
+bool hasClauseMark(std::string_view text) {
+    constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF01", "\uFF1F", "\uFF0C", "\uFF1B",
+                                           "\uFF1A", "\u300D", "\u300F", "\uFF09", "\u3000"};
+    for (std::string_view m : kMarks)
+        if (text.find(m) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isLineStartForbidden(char32_t c) {
@@ -86,8 +111,10 @@ bool breaksAnywhere(char32_t c) {
 namespace {
 
 // Lines of one paragraph (no '\n' in it).
+// With preferClauses, a cut in the middle of a Japanese or Chinese clause moves back to the
+// clause's end when that still leaves the line at least 70 % full.
 void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure,
-                   std::vector<std::string>& lines) {
+                   std::vector<std::string>& lines, bool preferClauses) {
     const std::vector<Char> chars = decode(text);
     const std::size_t n = chars.size();
     const auto canBreakBefore = [&](std::size_t i) {
@@ -97,6 +124,8 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
         if (isSpace(prev))
             return true;
         if (isLineStartForbidden(cur) || isLineEndForbidden(prev))
+            return false;
+        if (isKatakanaLetter(prev) && isKatakanaLetter(cur))
             return false;
         return breaksAnywhere(prev) || breaksAnywhere(cur);
     };
@@ -132,6 +161,15 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
                 hi = mid;
             }
         }
+        if (preferClauses && cut != 0 && !endsClause(chars[cut - 1].code) &&
+            breaksAnywhere(chars[cut - 1].code) && breaksAnywhere(chars[cut].code)) {
+            auto b = std::lower_bound(breaks.begin(), breaks.end(), cut);
+            while (b != breaks.begin() && *(b - 1) > s && !endsClause(chars[*(b - 1) - 1].code))
+                --b;
+            if (b != breaks.begin() && *(b - 1) > s &&
+                static_cast<long>(measure(piece(s, *(b - 1)))) * 10 >= static_cast<long>(maxWidth) * 7)
+                cut = *(b - 1);
+        }
         if (cut == 0) {
             // Nothing breakable fits: cut between characters, at least one per line.
             // Step back to keep the marks rule; a run made only of marks fills the line.
@@ -164,7 +202,13 @@ std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, cons
         const std::size_t nl = text.find('\n', start);
         const std::string_view paragraph =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        wrapParagraph(paragraph, maxWidth, measure, lines);
+        std::vector<std::string> plain, clauses;
+        wrapParagraph(paragraph, maxWidth, measure, plain, false);
+        if (plain.size() > 1 && hasClauseMark(paragraph))
+            wrapParagraph(paragraph, maxWidth, measure, clauses, true);
+        // Clause ends are only worth it while they cost no extra line.
+        const auto& chosen = !clauses.empty() && clauses.size() <= plain.size() ? clauses : plain;
+        lines.insert(lines.end(), chosen.begin(), chosen.end());
         if (nl == std::string_view::npos)
             return lines;
         start = nl + 1;
@@ -196,7 +240,7 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
         const std::string_view paragraph =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::vector<std::string> best;
-        wrapParagraph(paragraph, maxWidth, measure, best);
+        wrapParagraph(paragraph, maxWidth, measure, best, false);
         if (best.size() > 1) {
             // The line count only grows as the width shrinks, so the narrowest width that
             // keeps it is found by halving.
@@ -206,17 +250,41 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
                 std::vector<std::string> tried;
-                wrapParagraph(paragraph, mid, measure, tried);
+                wrapParagraph(paragraph, mid, measure, tried, false);
                 if (tried.size() <= best.size())
                     hi = mid;
                 else
                     lo = mid + 1;
             }
-            if (hi < maxWidth) {
+            const int narrowest = hi;
+            if (narrowest < maxWidth) {
                 std::vector<std::string> narrow;
-                wrapParagraph(paragraph, hi, measure, narrow);
+                wrapParagraph(paragraph, narrowest, measure, narrow, false);
                 if (narrow.size() == best.size())
                     best = std::move(narrow);
+            }
+            // Then the narrowest width from there on at which a line ends at a clause
+            // instead of mid-word without costing a line; without one they stay as they are.
+            const bool clauses = hasClauseMark(paragraph);
+            lo = narrowest;
+            hi = clauses ? maxWidth : narrowest;
+            std::vector<std::string> tried;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                tried.clear();
+                wrapParagraph(paragraph, mid, measure, tried, true);
+                if (tried.size() <= best.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (clauses) {
+                tried.clear();
+                wrapParagraph(paragraph, hi, measure, tried, true);
+                std::vector<std::string> plainThere;
+                wrapParagraph(paragraph, hi, measure, plainThere, false);
+                if (tried.size() == best.size() && tried != plainThere)
+                    best = std::move(tried);
             }
         }
         lines.insert(lines.end(), best.begin(), best.end());

@@ -1,7 +1,8 @@
 #pragma once
 // Where a label's text breaks into lines: between words in scripts that space their words,
-// between any two characters in Japanese and Chinese, never before a closing mark nor after
-// an opening one.
+// between any two characters in Japanese and Chinese (but not inside a katakana word, and
+// at the end of a clause when that leaves the line well filled), never before a closing
+// mark nor after an opening one.
 
 #include <functional>
 #include <string>

@@ -66,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  {"寶箱飛來", "了，快撿起", "來。"}},
         WrapCase{"latin word inside japanese stays whole", "ボスはGold好き", 5, {"ボスは", "Gold好", "き"}},
+        WrapCase{"a katakana word stays whole",
+                 "データをクラウドにセーブ",
+                 6,
+                 {"データを", "クラウドに", "セーブ"}},
+        WrapCase{"a clause's end wins over a cut mid-word when the line stays well filled",
+                 "すべて消え、最初からやり直し",
+                 8,
+                 {"すべて消え、", "最初からやり直し"}},
+        WrapCase{"the same in chinese", "寶箱飛來了，快撿起來吧", 7, {"寶箱飛來了，", "快撿起來吧"}},
         WrapCase{
             "a run of closing marks wider than the line is still cut", "」」」」", 2, {"」」", "」」"}}));
 
@@ -82,6 +91,16 @@ TEST(WrapText, BalancedLinesShareTheTextEvenly) {
          {"このへん、お宝の", "においがする。"}},
         {"the hero walks on", 14, {"the hero walks", "on"}, {"the hero", "walks on"}},
         {"one line", 14, {"one line"}, {"one line"}},
+        // Even lines would cut a word ("最|初"); ending the first line at the comma does not.
+        {"すべての進行状況が消え、最初からやり直しになります。",
+         16,
+         {"すべての進行状況が消え、", "最初からやり直しになります。"},
+         {"すべての進行状況が消え、", "最初からやり直しになります。"}},
+        // A comma that would cost a line is passed over.
+        {"あいうえおかきくけ、こさしすせそたちつてとなにぬ",
+         12,
+         {"あいうえおかきくけ、こさ", "しすせそたちつてとなにぬ"},
+         {"あいうえおかきくけ、こさ", "しすせそたちつてとなにぬ"}},
         {"ab cd\nあいうえおかきくけこ",
          8,
          {"ab cd", "あいうえおかきく", "けこ"},

@@ -540,9 +540,24 @@ void SceneRenderer::drawLabel(const engine::Label& label) {
                 : label.alignment == engine::TextAlignment::Right ? TextAlign::Right
                                                                   : TextAlign::Center;
     req.outlinePixels = label.outline.a > 0.0f ? std::max(1, static_cast<int>(std::lround(px * 0.09f))) : 0;
-    const TextRenderer::Block& block = m_text.render(req);
-    if (block.fill == nullptr)
+    const TextRenderer::Block* fitted = &m_text.render(req);
+    if (fitted->fill == nullptr)
         return;
+    // A one-line label keeps inside its box: amounts of many digits and long translations
+    // get a smaller size instead of running over the next picture or off the panel.
+    if (!label.wrap && box.w >= 1.0f && static_cast<float>(fitted->width) > box.w) {
+        const int smaller =
+            static_cast<int>(static_cast<float>(px) * box.w / static_cast<float>(fitted->width));
+        if (smaller < 3)
+            return;
+        req.pixelSize = smaller;
+        req.outlinePixels =
+            req.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(smaller * 0.09f))) : 0;
+        fitted = &m_text.render(req);
+        if (fitted->fill == nullptr)
+            return;
+    }
+    const TextRenderer::Block& block = *fitted;
     const float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
     float x = box.x + (box.w - w) / 2.0f;
     if (req.align == TextAlign::Left)

@@ -427,5 +427,62 @@ TEST_F(RenderRules, ShadowsLieOnTheGroundAndFadeWithTheirModel) {
     SDL_FreeSurface(p);
 }
 
+// Lit pixels (text drawn in white) in a band of UI rows, counted per column range.
+int litPixels(SDL_Surface* s, int x0, int x1, float yTop, float yBottom) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+        for (int y = static_cast<int>(960 - yTop); y < static_cast<int>(960 - yBottom); ++y)
+            if (test::pixelAt(s, x, y).r > 160)
+                ++n;
+    return n;
+}
+
+TEST_F(RenderRules, AOneLineLabelTooLongForItsBoxShrinksIntoIt) {
+    if (!FontLibrary().face(1))
+        GTEST_SKIP() << "no installed font for Latin text";
+    struct Case {
+        const char* text;
+        float width;
+    };
+    // Boxes from UI x -100 to the width; what lies right of the box must stay dark.
+    const Case cases[] = {
+        {"123,456,789,012,345,678", 200}, // an amount of many digits
+        {"1234\xEC\x96\xB5"
+         "5678\xEB\xA7\x8C"
+         "9032",
+         160}, // a Korean amount
+        {"Fits", 400},
+    };
+    engine::SceneObject& ui = m_scene.uiRoot();
+    float y = 700;
+    for (const Case& c : cases) {
+        engine::SceneObject& o = m_scene.createObject("lbl", &ui);
+        o.setLocalPosition({-100 + c.width / 2, y, 0});
+        auto& l = o.addComponent<engine::Label>();
+        l.size = {c.width, 80};
+        l.fontSize = 60;
+        l.text = c.text;
+        y -= 200;
+    }
+    m_scene.runSetUp();
+    SDL_Surface* p = draw();
+    ASSERT_NE(p, nullptr);
+    y = 700;
+    for (const Case& c : cases) {
+        const int left = 540 - 100, right = 540 - 100 + static_cast<int>(c.width);
+        EXPECT_GT(litPixels(p, left, right, y + 40, y - 40), 100) << c.text << ": nothing drawn in the box";
+        EXPECT_EQ(litPixels(p, right + 2, 1080, y + 40, y - 40), 0) << c.text << ": runs past its box";
+        EXPECT_EQ(litPixels(p, 0, left - 2, y + 40, y - 40), 0) << c.text << ": runs past its box";
+        y -= 200;
+    }
+    // A label that fits keeps its size: its letters fill most of the box's height.
+    int tallest = 0;
+    for (int yy = 0; yy < 80; ++yy)
+        if (litPixels(p, 440, 840, 300 + 40 - yy, 300 + 40 - yy - 1) > 0)
+            ++tallest;
+    EXPECT_GT(tallest, 30);
+    SDL_FreeSurface(p);
+}
+
 } // namespace
 } // namespace hs::sdl
