@@ -331,8 +331,11 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
         return static_cast<double>(frames * frameTicks + awayTicks) /
                static_cast<double>(platform::kTicksPerSecond);
     };
-    const double session = config.sessionMinutes * 60.0;
-    const double period = 86400.0 / config.sessionsPerDay;
+    // The sessions in whole ticks, so the time away always moves the clock on.
+    const auto sessionTicks =
+        static_cast<std::int64_t>(config.sessionMinutes * 60.0 * platform::kTicksPerSecond);
+    const std::int64_t periodTicks = 86400 * platform::kTicksPerSecond / config.sessionsPerDay;
+    const auto endTicks = static_cast<std::int64_t>(config.seconds * platform::kTicksPerSecond);
     double nextSecond = 1.0;
     double nextSample = config.sampleSeconds;
     double nextProgress = 60.0;
@@ -340,16 +343,16 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     std::uint64_t lastMoney = b.data.m_lMoney;
     double lastSampleAt = 0;
     appendRow(result.csv, 0.0, b, 0.0);
+    milestones.check(b, 0.0);
 
     while (now() < config.seconds) {
         if (config.policy == Policy::Casual) {
-            const double t = now();
-            const double inPeriod = std::fmod(t, period);
-            if (inPeriod >= session) {
+            const std::int64_t t = frames * frameTicks + awayTicks;
+            const std::int64_t inPeriod = t % periodTicks;
+            if (inPeriod >= sessionTicks) {
                 // Away until the next session, as a phone put in a pocket.
-                const double away = std::min(period - inPeriod, config.seconds - t);
                 b.OnApplicationPause(true);
-                awayTicks += static_cast<std::int64_t>(away * platform::kTicksPerSecond);
+                awayTicks += std::min(periodTicks - inPeriod, endTicks - t);
                 headless.clock.set(kStartTicks + frames * frameTicks + awayTicks);
                 b.OnApplicationPause(false);
                 nextSecond = std::floor(now()) + 1.0;
