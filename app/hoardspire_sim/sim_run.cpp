@@ -1,6 +1,7 @@
 #include "sim_run.hpp"
 
 #include "backends/desktop/file_text_assets.hpp"
+#include "data/script_tool.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_manager.hpp"
@@ -25,7 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Serves the asset folder, with "scripts/..." taken from an overlay folder first.
+// Serves the asset folder, with the script tables taken from a folder of plain sources
+// first (<lang>/<table>.txt, as in the source tree's assets/scripts; Korean is "kor"). The
+// game reads its tables encrypted, so an overlaid table is encrypted with the game's key
+// as it is served.
 class OverlayAssets : public platform::TextAssets {
 public:
     OverlayAssets(const fs::path& root, const std::optional<fs::path>& scripts) : m_base(root) {
@@ -33,10 +37,14 @@ public:
             m_scripts.emplace(*scripts);
     }
     std::optional<std::string> load(std::string_view name) const override {
-        constexpr std::string_view prefix = "scripts/";
-        if (m_scripts && name.starts_with(prefix))
-            if (auto text = m_scripts->load(name.substr(prefix.size())))
-                return text;
+        constexpr std::string_view prefix = "script/";
+        if (m_scripts && name.starts_with(prefix)) {
+            std::string rest(name.substr(prefix.size()));
+            const std::string source =
+                rest.find('/') == std::string::npos ? "kor/" + rest + ".txt" : rest + ".txt";
+            if (auto text = m_scripts->load(source))
+                return ScriptTool::encryptData(*text);
+        }
         return m_base.load(name);
     }
     std::string describe(std::string_view name) const override { return m_base.describe(name); }
