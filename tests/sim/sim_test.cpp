@@ -8,6 +8,7 @@
 #include "support/scratch_dir.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -122,6 +123,43 @@ TEST(SimRun, OneSeedPlaysTheSameRunTwice) {
     EXPECT_EQ(a.csv, b.csv);
     EXPECT_EQ(a.milestones, b.milestones);
     EXPECT_GT(a.csv.size(), 60u * 20u); // a row every ten seconds
+}
+
+// The first treasure's price in a copy of the plain English property table.
+std::string propertyWithFirstPrice(const std::string& price) {
+    std::ifstream in(std::string(HS_TEST_SOURCE_DIR) + "/assets/scripts/eng/property.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const std::string row = "0 \"Copper Goblet\" ";
+    const std::size_t at = s.find(row);
+    if (at == std::string::npos)
+        return s;
+    const std::size_t start = at + row.size();
+    return s.replace(start, s.find(' ', start) - start, price);
+}
+
+TEST(SimRun, AScriptsFolderReplacesTheShippedTables) {
+    test::ScratchDir scripts("hs_sim_scripts");
+    std::filesystem::create_directories(scripts.path() / "eng");
+    RunConfig c = shortRun(Policy::Greedy, 600);
+    const RunResult shipped = playRun(c);
+
+    // The same table as shipped: the same run.
+    std::ofstream(scripts.path() / "eng" / "property.txt") << propertyWithFirstPrice("10000");
+    c.scriptsOverlay = scripts.path();
+    EXPECT_EQ(playRun(c).csv, shipped.csv);
+
+    // A treasure ten times cheaper is bought sooner.
+    std::ofstream(scripts.path() / "eng" / "property.txt") << propertyWithFirstPrice("1000");
+    const RunResult modded = playRun(c);
+    auto firstTreasure = [](const RunResult& r) {
+        for (const auto& [name, at] : r.milestones)
+            if (name == "treasure 1")
+                return at;
+        return 1e9;
+    };
+    EXPECT_LT(firstTreasure(modded), firstTreasure(shipped));
 }
 
 bool haveGnuplot() {
