@@ -2,10 +2,12 @@
 
 #include "backends/desktop/file_text_assets.hpp"
 #include "data/script_tool.hpp"
+#include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_manager.hpp"
 #include "faces/cut_scene_controller_face.hpp"
+#include "faces/google_play_controller_face.hpp"
 #include "faces/scene_names.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -246,10 +248,37 @@ private:
     double m_windowChests = 0;
 };
 
+// Stands in for the sign-in gateway, so every achievement the game grants is seen: an
+// unlock, or the first step of a stepped one.
+class AchievementRecorder : public GooglePlayControllerFace {
+public:
+    void UnlockAchievement(const std::string& id) override { granted.push_back("achievement " + plain(id)); }
+    void IncreaseAchievement(const std::string& id, int) override {
+        granted.push_back("achievement " + plain(id) + " first step");
+    }
+    void ReportRanking(const std::string&, std::int64_t) override {}
+    void ShowRanking(const std::string&) override {}
+    std::vector<std::string> granted;
+
+private:
+    // Table cells: no commas or quotes.
+    static std::string plain(std::string id) {
+        if (id.starts_with("achievement_"))
+            id.erase(0, 12);
+        for (char& c : id)
+            if (c == ',' || c == '"' || static_cast<unsigned char>(c) < 0x20)
+                c = '_';
+        return id;
+    }
+};
+
 // First moments of the milestones, checked once a game second.
 class Milestones {
 public:
-    void check(const BalanceController& b, double now) {
+    void check(const BalanceController& b, double now, AchievementRecorder& achievements) {
+        for (const std::string& name : achievements.granted)
+            reach(name, now);
+        achievements.granted.clear();
         const GameSaveData& d = b.data;
         for (int day : {100, 1000, 10000})
             if (d.m_iDay >= day)
@@ -312,6 +341,8 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     const OverlayAssets assets(config.assetsRoot, config.scriptsOverlay);
     headless.settings = platform::Settings::parse(assets.load("settings.ini").value_or(""), "settings.ini");
     headless.clock.set(kStartTicks);
+    // The store's write log grows with every save; a month of play would fill the memory.
+    headless.prefs.SetRecordWrites(false);
     engine::Services services = headless.services();
     services.assets = &assets;
     engine::SceneManager manager(services);
@@ -326,6 +357,8 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     for (int i = 0; i < 3 && story.CheckWindow(); ++i)
         story.CloseAllWindow();
     auto& b = scene->require<BalanceController>(names::kBalance);
+    AchievementRecorder achievements;
+    scene->require<AchievementController>(names::kAchievements).m_GooglePlayController = &achievements;
     std::ostream nowhere(nullptr);
     engine::Console console(manager, nowhere, nowhere);
 
@@ -351,7 +384,7 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     std::uint64_t lastMoney = b.data.m_lMoney;
     double lastSampleAt = 0;
     appendRow(result.csv, 0.0, b, 0.0);
-    milestones.check(b, 0.0);
+    milestones.check(b, 0.0, achievements);
 
     while (now() < config.seconds) {
         if (config.policy == Policy::Casual) {
@@ -383,7 +416,7 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
         if (t >= nextSecond) {
             nextSecond += 1.0;
             player.act(t);
-            milestones.check(b, t);
+            milestones.check(b, t, achievements);
         }
         if (t >= nextSample) {
             nextSample += config.sampleSeconds;

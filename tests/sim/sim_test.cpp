@@ -91,6 +91,10 @@ TEST(SimRun, EachPlayerMakesThePurchasesItPromises) {
     EXPECT_GT(greedy.bought.weapon, 0);
     EXPECT_GT(greedy.bought.transport, 0);
     EXPECT_EQ(greedy.bought.tower, 0);
+    bool achievement = false;
+    for (const auto& [name, at] : greedy.milestones)
+        achievement = achievement || name.starts_with("achievement ");
+    EXPECT_TRUE(achievement) << "no achievement granted in a quarter hour of buying";
 
     // Every frame the casual player is away is a frame it cannot earn in, so it buys less.
     const RunResult casual = playRun(shortRun(Policy::Casual, 900));
