@@ -83,9 +83,11 @@ int total(const PurchaseCounts& p) {
 TEST(SimRun, EachPlayerMakesThePurchasesItPromises) {
     const RunResult idle = playRun(shortRun(Policy::Idle, 900));
     EXPECT_EQ(total(idle.bought), 0);
-    // Only what a new game starts with.
+    // Nothing bought beyond what a new game starts with (the battle alone may grant an
+    // achievement or pass a day).
     for (const auto& [name, at] : idle.milestones)
-        EXPECT_EQ(at, 0.0) << name;
+        if (!name.starts_with("achievement ") && !name.starts_with("day "))
+            EXPECT_EQ(at, 0.0) << name;
 
     const RunResult greedy = playRun(shortRun(Policy::Greedy, 900));
     EXPECT_GT(greedy.bought.weapon, 0);
