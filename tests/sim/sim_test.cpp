@@ -86,8 +86,9 @@ TEST(SimRun, EachPlayerMakesThePurchasesItPromises) {
     // Nothing bought beyond what a new game starts with (the battle alone may grant an
     // achievement or pass a day).
     for (const auto& [name, at] : idle.milestones)
-        if (!name.starts_with("achievement ") && !name.starts_with("day "))
+        if (!name.starts_with("achievement ") && !name.starts_with("day ")) {
             EXPECT_EQ(at, 0.0) << name;
+        }
 
     const RunResult greedy = playRun(shortRun(Policy::Greedy, 900));
     EXPECT_GT(greedy.bought.weapon, 0);
