@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
             for (std::uint64_t s : o.seeds)
                 all.push_back({s, "compare"});
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        const int jobs = o.jobs > 0 ? o.jobs : cores;
+        const int jobs = std::min(o.jobs > 0 ? o.jobs : cores, static_cast<int>(all.size()));
         const bool bar = o.progress && isatty(2);
         const auto start = std::chrono::steady_clock::now();
         if (!runAll(o, r, all, jobs, bar))
