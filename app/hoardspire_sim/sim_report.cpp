@@ -110,6 +110,13 @@ std::string seriesScript(const Series& s, const ChartSet& set, const std::vector
         gp += "set logscale y\n";
     if (s.column == 13)
         gp += "set yrange [0:16]\n";
+    // About 1500 points a line are plenty for a chart 600 pixels wide and keep a month's
+    // report small.
+    std::size_t rows = 0;
+    if (!seeds.empty())
+        for (char ch : readFile(set.dir / ("seed-" + std::to_string(seeds.front()) + ".csv")))
+            rows += ch == '\n';
+    const std::string stride = std::to_string(std::max<std::size_t>(1, rows / 1500));
     gp += "plot ";
     const std::string col = std::to_string(s.column);
     for (std::size_t i = 0; i < seeds.size(); ++i) {
@@ -118,8 +125,8 @@ std::string seriesScript(const Series& s, const ChartSet& set, const std::vector
             gp += ", ";
         // A log scale cannot show 0: those rows are left out of the line.
         const std::string y = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
-        gp += gpQuote(csv.string()) + " skip 1 using ($1/3600):" + y + " with lines title 'seed " +
-              std::to_string(seeds[i]) + "'";
+        gp += gpQuote(csv.string()) + " skip 1 every " + stride + " using ($1/3600):" + y +
+              " with lines title 'seed " + std::to_string(seeds[i]) + "'";
     }
     return gp + "\n";
 }
