@@ -1,0 +1,329 @@
+#include "sim_report.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hs::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read '" + file.string() + "'");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+    const fs::path temp = fs::path(file).concat(".part");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out)
+            throw std::runtime_error("cannot write '" + temp.string() + "'");
+    }
+    fs::rename(temp, file);
+}
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Text that goes between single quotes in a gnuplot script.
+std::string gpQuote(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+            throw std::runtime_error("'" + std::string(text) + "' cannot be quoted for gnuplot");
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string hours(double seconds) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f h", seconds / 3600.0);
+    return b;
+}
+
+struct Series {
+    const char* name;
+    const char* ylabel;
+    int column;
+    bool log;
+};
+
+const std::vector<Series>& seriesCharts() {
+    static const std::vector<Series> s{{"gold", "gold", 3, true},
+                                       {"income", "income per second", 14, true},
+                                       {"day", "day", 2, false},
+                                       {"tower rank", "tower rank (15: unranked)", 13, false}};
+    return s;
+}
+
+const char* kTerminal = "set terminal svg size 600,360 enhanced font 'sans,11' background '#ffffff'\n";
+
+std::string seriesScript(const Series& s, const ChartSet& set, const std::vector<std::uint64_t>& seeds,
+                         const fs::path& svg) {
+    std::string gp = kTerminal;
+    gp += "set output " + gpQuote(svg.string()) + "\n";
+    gp += "set datafile separator ','\nset key top left\nset grid\n";
+    gp += "set title " + gpQuote(std::string(s.name) + " - " + set.title) + "\n";
+    gp += "set xlabel 'game hours'\nset ylabel " + gpQuote(s.ylabel) + "\n";
+    if (s.log)
+        gp += "set logscale y\n";
+    if (s.column == 13)
+        gp += "set yrange [0:16]\n";
+    // About 1500 points a line are plenty for a chart 600 pixels wide and keep a month's
+    // report small.
+    std::size_t rows = 0;
+    if (!seeds.empty())
+        for (char ch : readFile(set.dir / ("seed-" + std::to_string(seeds.front()) + ".csv")))
+            rows += ch == '\n';
+    const std::string stride = std::to_string(std::max<std::size_t>(1, rows / 1500));
+    gp += "plot ";
+    const std::string col = std::to_string(s.column);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const fs::path csv = set.dir / ("seed-" + std::to_string(seeds[i]) + ".csv");
+        if (i)
+            gp += ", ";
+        // A log scale cannot show 0: those rows are left out of the line.
+        const std::string y = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
+        gp += gpQuote(csv.string()) + " skip 1 every " + stride + " using ($1/3600):" + y +
+              " with lines title 'seed " + std::to_string(seeds[i]) + "'";
+    }
+    return gp + "\n";
+}
+
+std::string timelineScript(const std::vector<MilestoneStats>& stats, const ChartSet& set, const fs::path& dat,
+                           const fs::path& svg) {
+    std::string gp = "set terminal svg size 600," +
+                     std::to_string(std::max<std::size_t>(360, 120 + 16 * stats.size())) +
+                     " enhanced font 'sans,10' background '#ffffff'\n";
+    gp += "set output " + gpQuote(svg.string()) + "\n";
+    gp += "set title " + gpQuote("milestones (median, min to max) - " + set.title) + "\n";
+    gp += "set xlabel 'game hours'\nset grid x\nunset key\nset offsets 0, 0, 1, 1\n";
+    if (stats.empty())
+        return gp + "set label 1 'no milestone reached' at graph 0.5, 0.5 center\nset xrange [0:1]\nset "
+                    "yrange [0:1]\n"
+                    "plot 1/0\n";
+    return gp + "set ytics font 'sans,8'\nplot " + gpQuote(dat.string()) +
+           " using 2:1:3:4:ytic(5) with xerrorbars pt 7 ps 0.6\n";
+}
+
+std::string stripXmlProlog(std::string svg) {
+    const std::size_t at = svg.find("<svg");
+    return at == std::string::npos ? svg : svg.substr(at);
+}
+
+std::string milestoneTableHtml(const std::vector<MilestoneStats>& stats, int runs) {
+    std::string h =
+        "<table><tr><th>milestone</th><th>runs</th><th>min</th><th>median</th><th>max</th></tr>\n";
+    for (const auto& m : stats)
+        h += "<tr><td>" + htmlEscape(m.name) + "</td><td>" + std::to_string(m.reached) + "/" +
+             std::to_string(runs) + "</td><td>" + hours(m.min) + "</td><td>" + hours(m.median) + "</td><td>" +
+             hours(m.max) + "</td></tr>\n";
+    return h + "</table>\n";
+}
+
+} // namespace
+
+std::vector<MilestoneStats> summarizeMilestones(const fs::path& dir,
+                                                const std::vector<std::uint64_t>& seeds) {
+    std::map<std::string, std::vector<double>> times;
+    for (std::uint64_t seed : seeds) {
+        const fs::path file = dir / ("seed-" + std::to_string(seed) + "-milestones.csv");
+        std::istringstream in(readFile(file));
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            if (++number == 1)
+                continue;
+            const std::size_t comma = line.rfind(',');
+            double at = 0;
+            const char* end = line.data() + line.size();
+            if (comma == std::string::npos || comma == 0 ||
+                std::from_chars(line.data() + comma + 1, end, at).ptr != end)
+                throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                         ": not 'milestone,time_s': '" + line + "'");
+            times[line.substr(0, comma)].push_back(at);
+        }
+    }
+    std::vector<MilestoneStats> out;
+    for (auto& [name, ts] : times) {
+        std::sort(ts.begin(), ts.end());
+        const std::size_t n = ts.size();
+        const double median = n % 2 ? ts[n / 2] : (ts[n / 2 - 1] + ts[n / 2]) / 2.0;
+        out.push_back({name, ts.front(), median, ts.back(), static_cast<int>(n)});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.median < b.median; });
+    return out;
+}
+
+void writeMilestoneTable(const fs::path& dir, const std::vector<MilestoneStats>& stats, int runs) {
+    std::string csv = "milestone,reached,runs,min_s,median_s,max_s\n";
+    for (const auto& m : stats) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s,%d,%d,%.2f,%.2f,%.2f\n", m.name.c_str(), m.reached, runs, m.min,
+                      m.median, m.max);
+        csv += line;
+    }
+    writeFile(dir / "milestones.csv", csv);
+}
+
+const std::vector<std::string>& chartNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& s : seriesCharts())
+            n.push_back(s.name);
+        n.push_back("milestones");
+        return n;
+    }();
+    return names;
+}
+
+std::string runProgram(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        throw std::runtime_error("no program to run");
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot run '" + argv[0] + "': " + std::strerror(rc));
+    }
+    std::string output;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    // exit status 127 from the spawned child: the program was not found.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("'" + argv[0] + "' failed (status " +
+                                 std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                 "): " + output);
+    return output;
+}
+
+void writeReport(const fs::path& out, const std::vector<ChartSet>& sets,
+                 const std::vector<std::uint64_t>& seeds, const std::string& caption) {
+    const int runs = static_cast<int>(seeds.size());
+    // svgs[chart][set]
+    std::vector<std::vector<std::string>> svgs(chartNames().size());
+    std::vector<std::string> tables;
+    for (const ChartSet& set : sets) {
+        const fs::path charts = set.dir / "charts";
+        fs::create_directories(charts);
+        const std::vector<MilestoneStats> stats = summarizeMilestones(set.dir, seeds);
+        writeMilestoneTable(set.dir, stats, runs);
+        tables.push_back(milestoneTableHtml(stats, runs));
+        std::size_t c = 0;
+        auto plot = [&](const std::string& stem, const std::string& script) {
+            const fs::path gp = charts / (stem + ".gp");
+            writeFile(gp, script);
+            runProgram({"gnuplot", gp.string()});
+            svgs[c++].push_back(stripXmlProlog(readFile(charts / (stem + ".svg"))));
+        };
+        for (const Series& s : seriesCharts()) {
+            std::string stem = s.name;
+            std::replace(stem.begin(), stem.end(), ' ', '_');
+            plot(stem, seriesScript(s, set, seeds, charts / (stem + ".svg")));
+        }
+        std::string dat;
+        int index = 0;
+        for (const auto& m : stats) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%d %.4f %.4f %.4f \"%s\"\n", index++, m.median / 3600,
+                          m.min / 3600, m.max / 3600, m.name.c_str());
+            dat += line;
+        }
+        writeFile(charts / "milestones.dat", dat);
+        plot("milestones", timelineScript(stats, set, charts / "milestones.dat", charts / "milestones.svg"));
+    }
+
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+                       "<title>Hoardspire balance report</title>\n<style>\n"
+                       "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+                       ".row{display:flex;flex-wrap:wrap;gap:1em}\n"
+                       "figure{margin:0;border:1px solid #ccc;padding:.5em}\n"
+                       "figcaption{font-weight:bold;margin-bottom:.3em}\n"
+                       "table{border-collapse:collapse;font-size:90%}\n"
+                       "td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}\n"
+                       "td:first-child{text-align:left}\n</style></head><body>\n"
+                       "<h1>Hoardspire balance report</h1>\n<p>" +
+                       htmlEscape(caption) + "</p>\n";
+    for (std::size_t c = 0; c < chartNames().size(); ++c) {
+        html += "<h2>" + htmlEscape(chartNames()[c]) + "</h2>\n<div class=\"row\">\n";
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            html += "<figure class=\"chart\"><figcaption>" + htmlEscape(sets[s].title) + "</figcaption>\n" +
+                    svgs[c][s] + "</figure>\n";
+        html += "</div>\n";
+    }
+    html += "<h2>milestone table</h2>\n<div class=\"row\">\n";
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        html += "<figure><figcaption>" + htmlEscape(sets[s].title) + "</figcaption>\n" + tables[s] +
+                "</figure>\n";
+    html += "</div>\n</body></html>\n";
+    writeFile(out / "report.html", html);
+}
+
+} // namespace hs::sim
