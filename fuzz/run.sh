@@ -6,7 +6,7 @@
 #   fuzz/run.sh --runs N [TARGET..]  N executions each (CI's short form uses a small N)
 #   fuzz/run.sh --seconds S [..]     S seconds each
 #
-# Targets: tokenizer, script_decrypt, store_open, console_line. Exits non-zero on a finding.
+# Targets: tokenizer, script_decrypt, store_open, console_line, cloud_record. Exits non-zero on a finding.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 limit=(-runs=1000000)
@@ -20,7 +20,7 @@ while (($#)); do
         *) targets+=("$1"); shift ;;
     esac
 done
-((${#targets[@]})) || targets=(tokenizer script_decrypt store_open console_line)
+((${#targets[@]})) || targets=(tokenizer script_decrypt store_open console_line cloud_record)
 
 cd "$root"
 cmake --preset fuzz >/dev/null
