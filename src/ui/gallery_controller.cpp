@@ -515,7 +515,9 @@ void ListCoupon::OnClickEnter() {
     engine::TextInput& input = *m_GalleryController->m_CouponInput;
     const std::string entry = input.text;
     if (!entry.empty()) {
-        platform::log::info("쿠폰: " + platform::printable(entry));
+        // A coupon code redeems stones once: it is a secret, so the log shows only its length.
+        platform::log::info("쿠폰: " + std::string(std::min<std::size_t>(entry.size(), 32), '*') + " (" +
+                            std::to_string(entry.size()) + " bytes)");
         m_GooglePlayController->EnterCoupon(entry);
     }
     input.setText({});

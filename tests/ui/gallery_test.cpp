@@ -2,6 +2,7 @@
 // page's rows, the coupon window and the back key.
 
 #include "story_fixture.hpp"
+#include "support/recording_log.hpp"
 
 #include <array>
 #include <string>
@@ -146,8 +147,16 @@ TEST_F(GalleryTest, TheCouponWindowHandsItsEntryToTheGameServiceAndEmptiesIt) {
 
     gallery->ShowCouponInput();
     call("GalleryController.TypeCoupon", {"Hoard2026"});
+    test::RecordingSink log;
+    platform::LogSink* previous = platform::log::setSink(&log);
+    platform::log::setMinLevel(platform::LogLevel::Info);
     click("btnCouponOK");
+    platform::log::setMinLevel(platform::LogLevel::Error);
+    platform::log::setSink(previous);
     EXPECT_EQ(service->coupons, std::vector<std::string>{"Hoard2026"});
+    // A code is a secret: the log has its length, never the code.
+    EXPECT_NE(log.all().find("*********"), std::string::npos) << log.all();
+    EXPECT_EQ(log.all().find("Hoard2026"), std::string::npos) << log.all();
     EXPECT_EQ(gallery->m_CouponInput->text, "");
     EXPECT_FALSE(gallery->CheckWindow());
 
