@@ -1,5 +1,6 @@
 #include "engine/widgets.hpp"
 
+#include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/tween.hpp"
 
@@ -105,6 +106,14 @@ void TextInput::submit() {
     const auto handlers = onSubmit;
     for (const auto& h : handlers)
         h(text);
+}
+
+Button& buttonOn(Component& handler, const char* what) {
+    auto* button = handler.object().getComponent<Button>();
+    if (!button)
+        throw SceneError("scene '" + handler.scene().name() + "': the " + what + " \"" +
+                         handler.object().name() + "\" has no Button");
+    return *button;
 }
 
 } // namespace hs::engine

@@ -131,4 +131,8 @@ public:
     }
 };
 
+// The button a handler component sits on (a screen's "List..." handlers). Throws SceneError
+// naming the scene, the handler's object and what it is ("the menu entry") when there is none.
+Button& buttonOn(Component& handler, const char* what);
+
 } // namespace hs::engine

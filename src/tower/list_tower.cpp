@@ -9,10 +9,7 @@
 namespace hs {
 
 void ListTower::OnCreate() {
-    m_btnBuy = object().getComponent<engine::Button>();
-    if (!m_btnBuy)
-        throw engine::SceneError("scene '" + scene().name() + "': the tower button \"" + object().name() +
-                                 "\" has no Button");
+    m_btnBuy = &engine::buttonOn(*this, "tower button");
     m_btnBuy->onClick.push_back([this] { click(); });
     m_btnBuy->onPress.push_back([this] { OnPress(true); });
     m_btnBuy->onRelease.push_back([this] { OnPress(false); });

@@ -190,10 +190,7 @@ bool RankingController::IsEnabled() const {
 // ---- ListRanking ----
 
 void ListRanking::OnCreate() {
-    auto* button = object().getComponent<engine::Button>();
-    if (!button)
-        throw engine::SceneError("scene '" + scene().name() + "': the rank table button \"" +
-                                 object().name() + "\" has no Button");
+    engine::Button* button = &engine::buttonOn(*this, "rank table button");
     button->onClick.push_back([this] {
         if (m_eAction == Action::Close)
             OnClick();

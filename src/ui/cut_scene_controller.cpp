@@ -40,14 +40,6 @@ void show(engine::SceneObject* o, bool bShow) {
         o->setActive(bShow);
 }
 
-engine::Button& buttonOn(engine::Component& handler, const char* what) {
-    auto* button = handler.object().getComponent<engine::Button>();
-    if (!button)
-        throw engine::SceneError("scene '" + handler.scene().name() + "': the " + what + " \"" +
-                                 handler.object().name() + "\" has no Button");
-    return *button;
-}
-
 std::vector<std::string_view> splitWords(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
@@ -399,7 +391,7 @@ void CutSceneController::registerConsole() {
 // ---- handlers ----
 
 void ListCutScene::OnCreate() {
-    buttonOn(*this, "cut-scene button").onClick.push_back([this] { OnClick(); });
+    engine::buttonOn(*this, "cut-scene button").onClick.push_back([this] { OnClick(); });
 }
 
 void ListCutScene::OnStart() {
@@ -413,7 +405,7 @@ void ListCutScene::OnClick() {
 }
 
 void ListTutorial::OnCreate() {
-    buttonOn(*this, "tutorial button").onClick.push_back([this] { OnClick(); });
+    engine::buttonOn(*this, "tutorial button").onClick.push_back([this] { OnClick(); });
 }
 
 void ListTutorial::OnStart() {
@@ -427,7 +419,7 @@ void ListTutorial::OnClick() {
 }
 
 void ListOpening::OnCreate() {
-    buttonOn(*this, "opening button").onClick.push_back([this] {
+    engine::buttonOn(*this, "opening button").onClick.push_back([this] {
         if (m_eAction == Action::Previous)
             OnClickPrevious();
         else

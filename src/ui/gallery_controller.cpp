@@ -30,14 +30,6 @@ bool shown(const engine::SceneObject* o) {
     return o && o->activeSelf();
 }
 
-engine::Button& buttonOn(engine::Component& handler, const char* what) {
-    auto* button = handler.object().getComponent<engine::Button>();
-    if (!button)
-        throw engine::SceneError("scene '" + handler.scene().name() + "': the " + what + " \"" +
-                                 handler.object().name() + "\" has no Button");
-    return *button;
-}
-
 engine::RecyclingList& listUnder(engine::Component& view) {
     auto* grid = view.object().getComponentInChildren<engine::RecyclingList>(true);
     if (!grid)
@@ -433,7 +425,7 @@ void StatusCellData::UpdateData(engine::ListItem& data) {
 // ---- handlers ----
 
 void ListGallery::OnCreate() {
-    m_Button = &buttonOn(*this, "gallery button");
+    m_Button = &engine::buttonOn(*this, "gallery button");
     if (!m_Picture)
         if (auto* child = object().findChild("sprPicture"))
             m_Picture = child->getComponent<engine::Sprite>();
@@ -478,7 +470,7 @@ void ListGallery::OnClick() {
 }
 
 void ListStatus::OnCreate() {
-    buttonOn(*this, "status button").onClick.push_back([this] { OnClick(); });
+    engine::buttonOn(*this, "status button").onClick.push_back([this] { OnClick(); });
 }
 
 void ListStatus::OnStart() {
@@ -492,7 +484,7 @@ void ListStatus::OnClick() {
 }
 
 void ListCoupon::OnCreate() {
-    buttonOn(*this, "coupon button").onClick.push_back([this] {
+    engine::buttonOn(*this, "coupon button").onClick.push_back([this] {
         if (m_eAction == Action::Enter)
             OnClickEnter();
         else

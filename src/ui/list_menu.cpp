@@ -107,10 +107,7 @@ bool plainWebAddress(std::string_view u) {
 } // namespace
 
 void ListMenu::OnCreate() {
-    m_btnBuy = object().getComponent<engine::Button>();
-    if (!m_btnBuy)
-        throw engine::SceneError("scene '" + scene().name() + "': the menu entry \"" + object().name() +
-                                 "\" has no Button");
+    m_btnBuy = &engine::buttonOn(*this, "menu entry");
     m_Sprite = object().getComponent<engine::Sprite>();
     m_Label = object().getComponentInChildren<engine::Label>(true);
     registerOperations();

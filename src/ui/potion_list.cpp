@@ -288,10 +288,7 @@ void TabPotionCellData::UpdateData(engine::ListItem& data) {
 // ---- ListPotion ----
 
 void ListPotion::OnCreate() {
-    m_btnBuy = object().getComponent<engine::Button>();
-    if (!m_btnBuy)
-        throw engine::SceneError("scene '" + scene().name() + "': the potion button \"" + object().name() +
-                                 "\" has no Button");
+    m_btnBuy = &engine::buttonOn(*this, "potion button");
     m_btnBuy->onClick.push_back([this] { OnClick(); });
 }
 

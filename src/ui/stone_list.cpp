@@ -76,10 +76,7 @@ void TabStoneScrollView::RegisterConsole(engine::ConsoleRegistry& console) {
 // ---- ListShowAds ----
 
 void ListShowAds::OnCreate() {
-    m_btnBuy = object().getComponent<engine::Button>();
-    if (!m_btnBuy)
-        throw engine::SceneError("scene '" + scene().name() + "': the video button \"" + object().name() +
-                                 "\" has no Button");
+    m_btnBuy = &engine::buttonOn(*this, "video button");
     m_btnBuy->onClick.push_back([this] {
         if (m_eChannel == Channel::Channel1)
             OnClickChannel1();

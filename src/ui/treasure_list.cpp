@@ -151,10 +151,7 @@ void TabPropertyCellData::UpdateData(engine::ListItem& data) {
 // ---- ListProperty ----
 
 void ListProperty::OnCreate() {
-    m_btnBuy = object().getComponent<engine::Button>();
-    if (!m_btnBuy)
-        throw engine::SceneError("scene '" + scene().name() + "': the treasure button \"" + object().name() +
-                                 "\" has no Button");
+    m_btnBuy = &engine::buttonOn(*this, "treasure button");
     m_btnBuy->onClick.push_back([this] { OnClick(); });
 }
 
