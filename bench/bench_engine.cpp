@@ -2,6 +2,7 @@
 // the scene has today (also with the menu open); and one frame of the tower view with a hundred gold pieces
 // flying.
 
+#include "bench_game_scene.hpp"
 #include "bench_layouts.hpp"
 #include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
@@ -22,53 +23,7 @@
 
 namespace {
 
-using hs::bench::QuietLog;
-
-using hs::bench::benchSettings;
-
-// The game scene loaded on headless services with quiet logs, past its start-up frames, so
-// that what a benchmark measures is the steady frame.
-class GameSceneBench {
-public:
-    GameSceneBench() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
-        m_headless.settings = benchSettings();
-        m_ready = hs::bench::addGameLayouts(m_headless.assets);
-        if (!m_ready)
-            return;
-        m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
-        hs::registerScenes(*m_manager, {});
-        m_manager->loadNow(hs::GAME_SCENE);
-        // A new game opens with the story, and the battle waits for its end: a player pages
-        // through it first. Closing the opening opens the first tutorial page.
-        auto& story = scene().require<hs::CutSceneControllerFace>(hs::names::kCutScene);
-        for (int i = 0; i < 3 && story.CheckWindow(); ++i)
-            story.CloseAllWindow();
-        for (int i = 0; i < 120; ++i)
-            frame();
-    }
-    ~GameSceneBench() {
-        m_manager.reset();
-        hs::platform::log::setSink(m_previous);
-    }
-    GameSceneBench(const GameSceneBench&) = delete;
-    GameSceneBench& operator=(const GameSceneBench&) = delete;
-
-    // False (with the benchmark skipped) when the layouts could not be read.
-    bool ready(benchmark::State& state) const {
-        if (!m_ready)
-            state.SkipWithError("no layouts");
-        return m_ready;
-    }
-    void frame() { m_manager->Frame(1.0f / 60.0f); }
-    hs::engine::Scene& scene() { return *m_manager->currentScene(); }
-
-private:
-    QuietLog m_quiet;
-    hs::platform::LogSink* m_previous;
-    hs::engine::HeadlessServices m_headless;
-    std::unique_ptr<hs::engine::SceneManager> m_manager;
-    bool m_ready = false;
-};
+using hs::bench::GameSceneBench;
 
 void BM_GameSceneFrameAtRest(benchmark::State& state) {
     GameSceneBench bench;

@@ -1,20 +1,13 @@
 #pragma once
 // The game's layout files from the built asset folder, for benchmarks that build its screens
-// on headless services (whose other assets stay empty, as they measure without them).
+// on headless services (whose other assets stay empty, as they measure without them). Every
+// file of its layouts folder goes in, so a new screen needs no change here.
 
 #include "backends/desktop/file_text_assets.hpp"
-#include "battle/hud_setup.hpp"
 #include "platform/text_assets.hpp"
-#include "scene/game_frame.hpp"
-#include "services/sound_controller.hpp"
-#include "tower/tower_setup.hpp"
-#include "ui/menu_setup.hpp"
-#include "ui/popup_setup.hpp"
-#include "ui/shop_setup.hpp"
-#include "ui/story_setup.hpp"
-#include "ui/upgrade_setup.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,26 +22,23 @@ inline bool addGameLayouts(platform::MemoryTextAssets& assets) {
         return false;
     }
     const desktop::FileTextAssets files(*root);
-    for (const char* name : {
-             kGameFrameLayout,
-             kBattleHudLayout,
-             kTowerLayout,
-             kUpgradeListsLayout,
-             kPopupsLayout,
-             kMenuLayout,
-             kShopListsLayout,
-             kStoryLayout,
-             kGalleryLayout,
-             kSoundLayout,
-         }) {
+    std::error_code ec;
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(*root / "layouts", ec)) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string name = "layouts/" + entry.path().filename().string();
         auto text = files.load(name);
         if (!text) {
-            std::cerr << files.describe(name) << " is missing\n";
+            std::cerr << files.describe(name) << " cannot be read\n";
             return false;
         }
         assets.put(name, std::move(*text));
+        ++found;
     }
-    return true;
+    if (found == 0)
+        std::cerr << "no layouts in " << (*root / "layouts").string() << "\n";
+    return found > 0;
 }
 
 } // namespace hs::bench

@@ -3,6 +3,7 @@
 // opened (the two counters agree), and opening and closing one costs what it costs once.
 
 #include "bench_allocations.hpp"
+#include "bench_game_scene.hpp"
 #include "bench_layouts.hpp"
 #include "bench_support.hpp"
 #include "engine/scene.hpp"
@@ -21,47 +22,12 @@
 
 namespace {
 
-using hs::bench::QuietLog;
-
-using hs::bench::benchSettings;
-
-// The game scene on headless services, past its start-up frames.
-class GameScene {
+// The game scene with the popups' controller at hand. The opening stays up, as on the first
+// start; popups open over it.
+class GameScene : public hs::bench::GameSceneBench {
 public:
-    GameScene() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
-        m_headless.settings = benchSettings();
-        m_ready = hs::bench::addGameLayouts(m_headless.assets);
-        if (!m_ready)
-            return;
-        m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
-        hs::registerScenes(*m_manager, {});
-        m_manager->loadNow(hs::GAME_SCENE);
-        for (int i = 0; i < 120; ++i)
-            frame();
-    }
-    ~GameScene() {
-        m_manager.reset();
-        hs::platform::log::setSink(m_previous);
-    }
-    GameScene(const GameScene&) = delete;
-    GameScene& operator=(const GameScene&) = delete;
-
-    bool ready(benchmark::State& state) const {
-        if (!m_ready)
-            state.SkipWithError("no layouts");
-        return m_ready;
-    }
-    void frame() { m_manager->Frame(1.0f / 60.0f); }
-    hs::PopupController& popups() {
-        return m_manager->currentScene()->require<hs::PopupController>(hs::names::kPopup);
-    }
-
-private:
-    QuietLog m_quiet;
-    hs::platform::LogSink* m_previous;
-    hs::engine::HeadlessServices m_headless;
-    std::unique_ptr<hs::engine::SceneManager> m_manager;
-    bool m_ready = false;
+    GameScene() : GameSceneBench(Options{.closeStory = false}) {}
+    hs::PopupController& popups() { return scene().require<hs::PopupController>(hs::names::kPopup); }
 };
 
 void framesCountingAllocations(benchmark::State& state, GameScene& game) {

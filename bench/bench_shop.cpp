@@ -3,6 +3,7 @@
 
 #include "backends/desktop/file_text_assets.hpp"
 #include "bench_allocations.hpp"
+#include "bench_game_scene.hpp"
 #include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/scene.hpp"
@@ -23,56 +24,11 @@
 
 namespace {
 
-using hs::bench::QuietLog;
-
-// The game scene on headless services that read the built asset folder (layouts, tables,
-// texts and its settings), past its start-up frames.
-class ShopBench {
+// The game scene on the built asset folder (layouts, tables, texts and its settings).
+class ShopBench : public hs::bench::GameSceneBench {
 public:
-    ShopBench() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
-        const char* dir = std::getenv("HS_ASSETS_DIR");
-        const auto root =
-            hs::desktop::findAssetsRoot("", dir ? std::optional<std::string>(dir) : std::nullopt);
-        if (!root) {
-            std::cerr << "no asset folder (build hs_assets or set HS_ASSETS_DIR)\n";
-            return;
-        }
-        m_files = std::make_unique<hs::desktop::FileTextAssets>(*root);
-        const auto settings = m_files->load("settings.ini");
-        if (!settings)
-            return;
-        m_headless.settings = hs::platform::Settings::parse(*settings, "settings.ini");
-        hs::engine::Services services = m_headless.services();
-        services.assets = m_files.get();
-        m_manager = std::make_unique<hs::engine::SceneManager>(services);
-        hs::registerScenes(*m_manager, {});
-        m_manager->loadNow(hs::GAME_SCENE);
-        for (int i = 0; i < 120; ++i)
-            m_manager->Frame(1.0f / 60.0f);
-        m_ready = true;
-    }
-    ~ShopBench() {
-        m_manager.reset();
-        hs::platform::log::setSink(m_previous);
-    }
-    ShopBench(const ShopBench&) = delete;
-    ShopBench& operator=(const ShopBench&) = delete;
-
-    bool ready(benchmark::State& state) const {
-        if (!m_ready)
-            state.SkipWithError("no game scene");
-        return m_ready;
-    }
-    hs::engine::Scene& scene() { return *m_manager->currentScene(); }
+    ShopBench() : GameSceneBench(Options{.closeStory = false, .shippedAssets = true}) {}
     hs::BalanceController& balance() { return scene().require<hs::BalanceController>(hs::names::kBalance); }
-
-private:
-    QuietLog m_quiet;
-    hs::platform::LogSink* m_previous;
-    hs::engine::HeadlessServices m_headless;
-    std::unique_ptr<hs::desktop::FileTextAssets> m_files;
-    std::unique_ptr<hs::engine::SceneManager> m_manager;
-    bool m_ready = false;
 };
 
 // Refreshes a list cost-only in a loop; reports the allocations per refresh and fails the

@@ -3,6 +3,7 @@
 // off, and with nothing to change. Neither may allocate; the allocations counter says so.
 
 #include "bench_allocations.hpp"
+#include "bench_game_scene.hpp"
 #include "bench_layouts.hpp"
 #include "bench_support.hpp"
 #include "economy/balance_controller.hpp"
@@ -22,55 +23,23 @@
 
 namespace {
 
-using hs::bench::QuietLog;
-
-using hs::bench::benchSettings;
-
-// The game scene on headless services with the weapon tab open, a finished model and the
-// next one to buy.
-class WeaponListBench {
+// The game scene with the weapon tab open, a finished model and the next one to buy.
+class WeaponListBench : public hs::bench::GameSceneBench {
 public:
-    WeaponListBench() : m_previous(hs::platform::log::setSink(&m_quiet)), m_headless(7) {
-        m_headless.settings = benchSettings();
-        m_ready = hs::bench::addGameLayouts(m_headless.assets);
-        if (!m_ready)
+    WeaponListBench() : GameSceneBench(Options{.warmUpFrames = 10, .closeStory = false}) {
+        if (!built())
             return;
-        m_manager = std::make_unique<hs::engine::SceneManager>(m_headless.services());
-        hs::registerScenes(*m_manager, {});
-        m_manager->loadNow(hs::GAME_SCENE);
-        for (int i = 0; i < 10; ++i)
-            m_manager->Frame(1.0f / 60.0f);
-        hs::engine::Scene& scene = *m_manager->currentScene();
-        balance = &scene.require<hs::BalanceController>(hs::names::kBalance);
-        list = &scene.require<hs::TabWeaponScrollView>(hs::names::kWeaponList);
+        balance = &scene().require<hs::BalanceController>(hs::names::kBalance);
+        list = &scene().require<hs::TabWeaponScrollView>(hs::names::kWeaponList);
         balance->data.m_iWeaponLevel = 40;
         price = balance->GetWeaponUpgradeCost(40);
         list->RefreshList(false);
         list->ScrollToActiveCell();
     }
-    ~WeaponListBench() {
-        m_manager.reset();
-        hs::platform::log::setSink(m_previous);
-    }
-    WeaponListBench(const WeaponListBench&) = delete;
-    WeaponListBench& operator=(const WeaponListBench&) = delete;
-
-    bool ready(benchmark::State& state) const {
-        if (!m_ready)
-            state.SkipWithError("no layouts");
-        return m_ready;
-    }
 
     hs::BalanceController* balance = nullptr;
     hs::TabWeaponScrollView* list = nullptr;
     std::uint64_t price = 0;
-
-private:
-    QuietLog m_quiet;
-    hs::platform::LogSink* m_previous;
-    hs::engine::HeadlessServices m_headless;
-    std::unique_ptr<hs::engine::SceneManager> m_manager;
-    bool m_ready = false;
 };
 
 void reportAllocations(benchmark::State& state, std::size_t before) {
