@@ -110,11 +110,49 @@ bool breaksAnywhere(char32_t c) {
 
 namespace {
 
+bool isHiragana(char32_t c) {
+    return c >= 0x3041 && c <= 0x309F;
+}
+
+bool isIdeograph(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF) || c == 0x3005;
+}
+
+// Japanese writes no spaces, but a phrase mostly starts where a kanji or katakana word
+// follows the hiragana that end the one before ("小さな|手押し車", "宝箱を|市場まで"), so
+// those places read as the language's word breaks. The honorific お/ご goes with its word.
+bool startsJapanesePhrase(const std::vector<Char>& chars, std::size_t i) {
+    const char32_t prev = chars[i - 1].code, cur = chars[i].code;
+    if (endsClause(prev))
+        return true;
+    if ((cur == U'\u304A' || cur == U'\u3054') && i + 1 < chars.size() && isIdeograph(chars[i + 1].code) &&
+        isHiragana(prev))
+        return true;
+    if (isHiragana(cur) && (prev == U'\u304A' || prev == U'\u3054') && i >= 2 &&
+        !isHiragana(chars[i - 2].code))
+        return false;
+    const bool word = isIdeograph(cur) || isKatakanaLetter(cur);
+    if (word && isHiragana(prev) && prev != U'\u304A' && prev != U'\u3054') {
+        // One hiragana between kanji is mostly the ending of a word ("手押し車"), unless
+        // it is a particle ("宝箱を落とす").
+        constexpr std::u32string_view kParticles = U"をはがにへでともの";
+        const bool single = isIdeograph(cur) && (i < 2 || !isHiragana(chars[i - 2].code));
+        return !single || kParticles.find(prev) != std::u32string_view::npos;
+    }
+    if (word && (prev == U'\u304A' || prev == U'\u3054'))
+        return false;
+    return isIdeograph(cur) && isKatakanaLetter(prev);
+}
+
 // Lines of one paragraph (no '\n' in it).
 // With preferClauses, a cut in the middle of a Japanese or Chinese clause moves back to the
 // clause's end when that still leaves the line at least 70 % full.
-void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure,
-                   std::vector<std::string>& lines, bool preferClauses) {
+// Returns how many lines of Japanese text end inside a phrase.
+// With preferPhrases, Japanese lines end between phrases where that leaves them at least
+// half full.
+int wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure,
+                  std::vector<std::string>& lines, bool preferClauses, bool preferPhrases) {
     const std::vector<Char> chars = decode(text);
     const std::size_t n = chars.size();
     const auto canBreakBefore = [&](std::size_t i) {
@@ -142,12 +180,20 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
     for (std::size_t b = 1; b < n; ++b)
         if (canBreakBefore(b))
             breaks.push_back(b);
+    // In Japanese text, the breaks between phrases come first; a cut inside one is only
+    // taken when the phrases would leave the line less than half full.
+    std::vector<std::size_t> phraseBreaks;
+    if (preferPhrases)
+        for (std::size_t b : breaks)
+            if (startsJapanesePhrase(chars, b) && isSpace(chars[b - 1].code) == false)
+                phraseBreaks.push_back(b);
 
+    int insidePhrase = 0;
     std::size_t s = 0;
     while (true) {
         if (maxWidth <= 0 || s >= n || fits(s, n)) {
             lines.emplace_back(piece(s, n));
-            return;
+            return insidePhrase;
         }
         // The furthest break that fits, found by halving: a longer line is never narrower.
         std::size_t cut = 0;
@@ -160,6 +206,13 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
             } else {
                 hi = mid;
             }
+        }
+        if (!phraseBreaks.empty() && cut != 0 &&
+            !std::binary_search(phraseBreaks.begin(), phraseBreaks.end(), cut)) {
+            auto p = std::lower_bound(phraseBreaks.begin(), phraseBreaks.end(), cut);
+            if (p != phraseBreaks.begin() && *(p - 1) > s &&
+                static_cast<long>(measure(piece(s, *(p - 1)))) * 2 >= static_cast<long>(maxWidth))
+                cut = *(p - 1);
         }
         if (preferClauses && cut != 0 && !endsClause(chars[cut - 1].code) &&
             breaksAnywhere(chars[cut - 1].code) && breaksAnywhere(chars[cut].code)) {
@@ -184,18 +237,61 @@ void wrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
                 --e;
             cut = badCut(e) ? full : e;
         }
+        if (!phraseBreaks.empty() && !std::binary_search(phraseBreaks.begin(), phraseBreaks.end(), cut) &&
+            !isSpace(chars[cut].code) && !isSpace(chars[cut - 1].code))
+            ++insidePhrase;
         lines.emplace_back(piece(s, cut));
         s = cut;
         while (s < n && isSpace(chars[s].code))
             ++s;
         if (s >= n)
-            return;
+            return insidePhrase;
+    }
+}
+
+// Lines of a paragraph with Japanese phrases kept whole, where that costs no more lines
+// over breaking anywhere than the spare lines allow (taking them); else the plain lines.
+// Returns whether phrases were kept.
+bool preferPhrasesFor(std::string_view paragraph, int maxWidth, const TextMeasure& measure,
+                      std::vector<std::string>& lines, int& spareLines) {
+    wrapParagraph(paragraph, maxWidth, measure, lines, false, false);
+    const std::vector<Char> chars = decode(paragraph);
+    if (lines.size() < 2 ||
+        std::none_of(chars.begin(), chars.end(), [](const Char& c) { return isHiragana(c.code); }))
+        return false;
+    std::vector<std::string> phrases;
+    wrapParagraph(paragraph, maxWidth, measure, phrases, false, true);
+    const int extra = static_cast<int>(phrases.size()) - static_cast<int>(lines.size());
+    if (extra > spareLines)
+        return false;
+    spareLines -= std::max(extra, 0);
+    lines = std::move(phrases);
+    return true;
+}
+
+// The lines a box of maxLines has beyond what the text needs when broken anywhere.
+int spareLinesFor(std::string_view text, int maxWidth, const TextMeasure& measure, int maxLines) {
+    if (maxLines <= 0)
+        return 0;
+    int used = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        std::vector<std::string> plain;
+        wrapParagraph(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start),
+                      maxWidth, measure, plain, false, false);
+        used += static_cast<int>(plain.size());
+        if (nl == std::string_view::npos)
+            return std::max(maxLines - used, 0);
+        start = nl + 1;
     }
 }
 
 } // namespace
 
-std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, const TextMeasure& measure) {
+std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, const TextMeasure& measure,
+                                       int maxLines) {
+    int spare = spareLinesFor(text, maxWidth, measure, maxLines);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
@@ -203,9 +299,9 @@ std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, cons
         const std::string_view paragraph =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::vector<std::string> plain, clauses;
-        wrapParagraph(paragraph, maxWidth, measure, plain, false);
+        const bool phrases = preferPhrasesFor(paragraph, maxWidth, measure, plain, spare);
         if (plain.size() > 1 && hasClauseMark(paragraph))
-            wrapParagraph(paragraph, maxWidth, measure, clauses, true);
+            wrapParagraph(paragraph, maxWidth, measure, clauses, true, phrases);
         // Clause ends are only worth it while they cost no extra line.
         const auto& chosen = !clauses.empty() && clauses.size() <= plain.size() ? clauses : plain;
         lines.insert(lines.end(), chosen.begin(), chosen.end());
@@ -227,12 +323,13 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 } // namespace
 
-std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure) {
-    return joinLines(wrapTextLines(text, maxWidth, measure));
+std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure, int maxLines) {
+    return joinLines(wrapTextLines(text, maxWidth, measure, maxLines));
 }
 
 std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWidth,
-                                               const TextMeasure& measure) {
+                                               const TextMeasure& measure, int maxLines) {
+    int spare = spareLinesFor(text, maxWidth, measure, maxLines);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
@@ -240,7 +337,10 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
         const std::string_view paragraph =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::vector<std::string> best;
-        wrapParagraph(paragraph, maxWidth, measure, best, false);
+        const bool phrases = preferPhrasesFor(paragraph, maxWidth, measure, best, spare);
+        // Narrower lines may not cut more Japanese phrases than the full width does.
+        std::vector<std::string> ignored;
+        const int cuts = phrases ? wrapParagraph(paragraph, maxWidth, measure, ignored, false, true) : 0;
         if (best.size() > 1) {
             // The line count only grows as the width shrinks, so the narrowest width that
             // keeps it is found by halving.
@@ -250,8 +350,8 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
                 std::vector<std::string> tried;
-                wrapParagraph(paragraph, mid, measure, tried, false);
-                if (tried.size() <= best.size())
+                const int triedCuts = wrapParagraph(paragraph, mid, measure, tried, false, phrases);
+                if (tried.size() <= best.size() && triedCuts <= cuts)
                     hi = mid;
                 else
                     lo = mid + 1;
@@ -259,8 +359,8 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
             const int narrowest = hi;
             if (narrowest < maxWidth) {
                 std::vector<std::string> narrow;
-                wrapParagraph(paragraph, narrowest, measure, narrow, false);
-                if (narrow.size() == best.size())
+                const int narrowCuts = wrapParagraph(paragraph, narrowest, measure, narrow, false, phrases);
+                if (narrow.size() == best.size() && narrowCuts <= cuts)
                     best = std::move(narrow);
             }
             // Then the narrowest width from there on at which a line ends at a clause
@@ -272,18 +372,18 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
                 tried.clear();
-                wrapParagraph(paragraph, mid, measure, tried, true);
-                if (tried.size() <= best.size())
+                const int triedCuts = wrapParagraph(paragraph, mid, measure, tried, true, phrases);
+                if (tried.size() <= best.size() && triedCuts <= cuts)
                     hi = mid;
                 else
                     lo = mid + 1;
             }
             if (clauses) {
                 tried.clear();
-                wrapParagraph(paragraph, hi, measure, tried, true);
+                const int triedCuts = wrapParagraph(paragraph, hi, measure, tried, true, phrases);
                 std::vector<std::string> plainThere;
-                wrapParagraph(paragraph, hi, measure, plainThere, false);
-                if (tried.size() == best.size() && tried != plainThere)
+                wrapParagraph(paragraph, hi, measure, plainThere, false, phrases);
+                if (tried.size() == best.size() && triedCuts <= cuts && tried != plainThere)
                     best = std::move(tried);
             }
         }
@@ -294,8 +394,8 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
     }
 }
 
-std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure) {
-    return joinLines(wrapTextLinesBalanced(text, maxWidth, measure));
+std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure, int maxLines) {
+    return joinLines(wrapTextLinesBalanced(text, maxWidth, measure, maxLines));
 }
 
 } // namespace hs::engine

@@ -2,7 +2,8 @@
 // Where a label's text breaks into lines: between words in scripts that space their words,
 // between any two characters in Japanese and Chinese (but not inside a katakana word, and
 // at the end of a clause when that leaves the line well filled), never before a closing
-// mark nor after an opening one.
+// mark nor after an opening one. Japanese lines keep their phrases whole where the box has
+// the lines for it ("小さな|手押し車", not "手押|し車").
 
 #include <functional>
 #include <string>
@@ -18,17 +19,21 @@ using TextMeasure = std::function<int(std::string_view)>;
 // or an unbreakable run wider than the line is cut between characters, keeping the marks
 // rules where the line leaves room. Every '\n' ends a line; spaces at a break are dropped.
 // Malformed UTF-8 bytes count as characters of their own. maxWidth <= 0: only '\n' breaks.
-std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, const TextMeasure& measure);
+// maxLines is how many lines the box holds (0: unknown): Japanese phrases are kept whole
+// when that costs no line over breaking anywhere, or only lines the box has spare.
+std::vector<std::string> wrapTextLines(std::string_view text, int maxWidth, const TextMeasure& measure,
+                                       int maxLines = 0);
 
 // The same lines joined with '\n'.
-std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure);
+std::string wrapText(std::string_view text, int maxWidth, const TextMeasure& measure, int maxLines = 0);
 
 // As wrapTextLines, but each paragraph that needs several lines gets them as even as the
 // rules allow: the narrowest width that still gives it that many lines, so that centred
 // text does not end in a word or two (or a lone "る。") under a full line.
 std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWidth,
-                                               const TextMeasure& measure);
-std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure);
+                                               const TextMeasure& measure, int maxLines = 0);
+std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure,
+                             int maxLines = 0);
 
 // Characters that may not start a line (closing brackets, stops and commas, small kana,
 // the prolonged sound mark) and that may not end one (opening brackets).

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"あいうえ", "おかきく", "けこ"}},
         WrapCase{"a final stop never stands alone", "あいうえ。", 4, {"あいう", "え。"}},
         WrapCase{
-            "a comma goes down with the character before it", "あいう、えお", 3, {"あい", "う、え", "お"}},
+            "a comma goes down with the character before it", "あいう、えお", 3, {"あい", "う、", "えお"}},
         WrapCase{"two closing marks stay with their text", "あい「うえ」。", 6, {"あい「う", "え」。"}},
         WrapCase{"exclamation and question marks", "すごい！ほんと？", 3, {"すご", "い！ほ", "んと？"}},
         WrapCase{"an opening bracket never ends a line", "あいう「えお」", 4, {"あいう", "「えお」"}},
@@ -88,7 +88,7 @@ TEST(WrapText, BalancedLinesShareTheTextEvenly) {
         {"このへん、お宝のにおいがする。",
          14,
          {"このへん、お宝のにおいがす", "る。"},
-         {"このへん、お宝の", "においがする。"}},
+         {"このへん、", "お宝のにおいがする。"}},
         {"the hero walks on", 14, {"the hero walks", "on"}, {"the hero", "walks on"}},
         {"one line", 14, {"one line"}, {"one line"}},
         // Even lines would cut a word ("最|初"); ending the first line at the comma does not.
@@ -111,6 +111,48 @@ TEST(WrapText, BalancedLinesShareTheTextEvenly) {
         EXPECT_EQ(wrapTextLinesBalanced(c.text, c.width, charCount), c.balanced) << c.text;
     }
     EXPECT_EQ(wrapTextBalanced("the hero walks on", 14, charCount), "the hero\nwalks on");
+}
+
+// Japanese lines end between phrases (after the hiragana that close one, before the kanji
+// or katakana that open the next) when the box has the lines; without them, breaking
+// anywhere keeps the text in the lines it needs.
+TEST(WrapText, JapanesePhrasesStayWholeWhereTheBoxHasTheLines) {
+    const char* cart = "ギシギシ鳴る小さな手押し車。遅いけれど、宝箱をちゃんと市場まで運んでくれる。";
+    const char* story = "道で出会うモンスターは、剣をふるうたびに宝箱を落としました。";
+    const struct {
+        const char* text;
+        int width, maxLines;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {cart,
+         9,
+         0,
+         {"ギシギシ鳴る小さ", "な手押し車。遅い", "けれど、宝箱を", "ちゃんと市場まで", "運んでくれる。"}},
+        {cart,
+         10,
+         0,
+         {"ギシギシ鳴る小さな手", "押し車。遅いけれど、", "宝箱をちゃんと市場ま", "で運んでくれる。"}},
+        {cart,
+         10,
+         6,
+         {"ギシギシ鳴る小さな", "手押し車。", "遅いけれど、", "宝箱をちゃんと", "市場まで運んでくれ",
+          "る。"}},
+        {cart,
+         16,
+         0,
+         {"ギシギシ鳴る小さな手押し車。", "遅いけれど、宝箱をちゃんと", "市場まで運んでくれる。"}},
+        {story, 16, 0, {"道で出会うモンスターは、剣をふ", "るうたびに宝箱を落としました。"}},
+        {story, 16, 4, {"道で出会うモンスターは、", "剣をふるうたびに宝箱を", "落としました。"}},
+        {story, 16, 2, {"道で出会うモンスターは、剣をふ", "るうたびに宝箱を落としました。"}},
+        // The honorific stays with its word; one kana between kanji is a word's ending.
+        {"あいうえおお宝箱", 6, 0, {"あいうえお", "お宝箱"}},
+        {"ちいさな手押し車", 5, 0, {"ちいさな", "手押し車"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrapTextLinesBalanced(c.text, c.width, charCount, c.maxLines), c.lines)
+            << c.text << " at " << c.width << ", " << c.maxLines << " lines";
+    // Chinese and Korean are left as they were.
+    EXPECT_EQ(wrap("寶箱飛來了，快撿起來吧", 7), (std::vector<std::string>{"寶箱飛來了，", "快撿起來吧"}));
 }
 
 TEST(WrapText, NoLineStartsWithAClosingMarkOrEndsWithAnOpeningOne) {
