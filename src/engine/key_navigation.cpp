@@ -34,33 +34,38 @@ void walk(SceneObject& o, Clip clip, OpenScreen& out, std::vector<SceneObject*>&
     if (!o.activeSelf())
         return;
     Clip inner = clip;
-    for (Component* c : o.components()) {
-        auto* w = dynamic_cast<Widget*>(c);
-        if (!w || !w->isShown())
-            continue;
-        if (auto* panel = dynamic_cast<Panel*>(w)) {
-            const Widget::Rect r = panel->rect();
-            if (panel->blocksInput && (r.right - r.left) * (r.top - r.bottom) >= kCoverArea) {
-                out.cover = panel;
-                out.buttons.clear();
-            }
-            if (panel->clipChildren)
-                inner = inner.cut(r);
-        } else if (auto* list = dynamic_cast<RecyclingList*>(w)) {
-            inner = inner.cut(list->rect());
-        } else if (auto* b = dynamic_cast<Button*>(w)) {
-            if (b->interactable && clip.contains(centreOf(*b)))
-                out.buttons.push_back(b);
+    // By type rather than through components(), which would copy the list at every object:
+    // the walk runs every frame the focus shows.
+    if (auto* panel = o.getComponent<Panel>(); panel != nullptr && panel->isShown()) {
+        const Widget::Rect r = panel->rect();
+        if (panel->blocksInput && (r.right - r.left) * (r.top - r.bottom) >= kCoverArea) {
+            out.cover = panel;
+            out.buttons.clear();
         }
+        if (panel->clipChildren)
+            inner = inner.cut(r);
     }
+    if (auto* list = o.getComponent<RecyclingList>(); list != nullptr && list->isShown())
+        inner = inner.cut(list->rect());
+    if (auto* b = o.getComponent<Button>();
+        b != nullptr && b->isShown() && b->interactable && clip.contains(centreOf(*b)))
+        out.buttons.push_back(b);
     if (o.childCount() == 0)
         return;
     const std::size_t first = order.size();
     for (std::size_t i = 0; i < o.childCount(); ++i)
         order.push_back(&o.child(i));
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return depthOf(*a) < depthOf(*b); });
     const std::size_t last = order.size();
+    // Siblings by depth, ties in tree order: an insertion sort, stable and without the
+    // buffer std::stable_sort may ask for.
+    for (std::size_t i = first + 1; i < last; ++i) {
+        SceneObject* moving = order[i];
+        const int d = depthOf(*moving);
+        std::size_t j = i;
+        for (; j > first && depthOf(*order[j - 1]) > d; --j)
+            order[j] = order[j - 1];
+        order[j] = moving;
+    }
     for (std::size_t i = first; i < last; ++i)
         walk(*order[i], inner, out, order);
     order.resize(first);

@@ -494,12 +494,16 @@ void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& c
 void SceneRenderer::drawFocusRing(const engine::Button& button) {
     // Gold with a dark rim, a little outside the button, in step with the art's outlines.
     constexpr float kGap = 8.0f;
-    constexpr float kRim = 13.0f;
-    constexpr float kGold = 7.0f;
+    constexpr float kRim = 15.0f;
+    constexpr float kGold = 9.0f;
     const engine::Widget::Rect r = button.rect();
     const float alpha = button.effectiveAlpha();
-    const SDL_FRect outer =
-        windowRect(r.left - kGap - kRim, r.bottom - kGap - kRim, r.right + kGap + kRim, r.top + kGap + kRim);
+    // Kept inside the UI root, so a ring on the bottom row is not cut by the bars.
+    constexpr float kHalfW = engine::Scene::kUiWidth * 0.5f;
+    constexpr float kHalfH = engine::Scene::kUiHeight * 0.5f;
+    const float pad = kGap + kRim;
+    const SDL_FRect outer = windowRect(std::max(r.left - pad, -kHalfW), std::max(r.bottom - pad, -kHalfH),
+                                       std::min(r.right + pad, kHalfW), std::min(r.top + pad, kHalfH));
     const float unit = m_box.scale;
     const float radius = std::min(outer.w, outer.h) * 0.25f;
     fillRoundedBand(m_renderer, outer, radius, kRim * unit, SDL_Color{43, 29, 20, byte(alpha * 0.85f)});
