@@ -14,6 +14,7 @@ namespace {
 // A blocking panel this big covers the screen: a window's backdrop, not a strip or a row.
 constexpr float kCoverArea = 0.5f * Scene::kUiWidth * Scene::kUiHeight;
 
+// The part of the UI a level of the tree can show, after the lists and clipping panels above it.
 struct Clip {
     float left, bottom, right, top;
     bool contains(Vec2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
@@ -30,7 +31,13 @@ int depthOf(const SceneObject& o) {
 
 // The UI tree in draw order (tree order, siblings by depth), as the renderer and the hit
 // test walk it; `order` is scratch storage shared by every level.
-void walk(SceneObject& o, Clip clip, OpenScreen& out, std::vector<SceneObject*>& order) {
+// A child waiting its turn in the walk, with its depth among its siblings.
+struct Ordered {
+    SceneObject* object;
+    int depth;
+};
+
+void walk(SceneObject& o, Clip clip, OpenScreen& out, std::vector<Ordered>& order) {
     if (!o.activeSelf())
         return;
     Clip inner = clip;
@@ -53,21 +60,28 @@ void walk(SceneObject& o, Clip clip, OpenScreen& out, std::vector<SceneObject*>&
     if (o.childCount() == 0)
         return;
     const std::size_t first = order.size();
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        order.push_back(&o.child(i));
+    bool sorted = true;
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        SceneObject& child = o.child(i);
+        if (!child.activeSelf())
+            continue; // nothing under it is shown
+        const int d = depthOf(child);
+        sorted = sorted && (order.size() == first || order.back().depth <= d);
+        order.push_back({&child, d});
+    }
     const std::size_t last = order.size();
     // Siblings by depth, ties in tree order: an insertion sort, stable and without the
-    // buffer std::stable_sort may ask for.
-    for (std::size_t i = first + 1; i < last; ++i) {
-        SceneObject* moving = order[i];
-        const int d = depthOf(*moving);
-        std::size_t j = i;
-        for (; j > first && depthOf(*order[j - 1]) > d; --j)
-            order[j] = order[j - 1];
-        order[j] = moving;
-    }
+    // buffer std::stable_sort may ask for; most levels come in order already.
+    if (!sorted)
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const Ordered moving = order[i];
+            std::size_t j = i;
+            for (; j > first && order[j - 1].depth > moving.depth; --j)
+                order[j] = order[j - 1];
+            order[j] = moving;
+        }
     for (std::size_t i = first; i < last; ++i)
-        walk(*order[i], inner, out, order);
+        walk(*order[i].object, inner, out, order);
     order.resize(first);
 }
 
@@ -115,9 +129,9 @@ Button* nearestFrom(const std::vector<Button*>& buttons, Vec2 from, const Button
     return best;
 }
 
-std::vector<SceneObject*>& scratchOrder() {
+std::vector<Ordered>& scratchOrder() {
     // One walk at a time on the game's thread; the storage stays for the next.
-    thread_local std::vector<SceneObject*> order;
+    thread_local std::vector<Ordered> order;
     return order;
 }
 
@@ -204,7 +218,7 @@ void findOpenScreen(Scene& scene, OpenScreen& out) {
     out.buttons.clear();
     constexpr float w = Scene::kUiWidth * 0.5f;
     constexpr float h = Scene::kUiHeight * 0.5f;
-    std::vector<SceneObject*>& order = scratchOrder();
+    std::vector<Ordered>& order = scratchOrder();
     order.clear();
     walk(scene.uiRoot(), {-w, -h, w, h}, out, order);
 }
