@@ -1,6 +1,7 @@
 #include "engine/console.hpp"
 
 #include "engine/camera.hpp"
+#include "engine/key_navigation.hpp"
 #include "engine/widgets.hpp"
 #include "platform/prefs_store.hpp"
 
@@ -357,8 +358,10 @@ std::span<const Console::Command> Console::commands() {
          &Console::runButton},
         {"release", "release NAME", "releases the button on scene object NAME (a shown one first)", 1, 1,
          &Console::runButton},
-        {"key", "key back", "presses the device back key (key menu: the menu key), seen by the next frame", 1,
-         1, &Console::runKey},
+        {"key", "key NAME",
+         "presses a key, seen by the next frame: back (the device back key, Escape), menu (the device menu "
+         "key), 1-6, space, m, up, down, left, right, enter",
+         1, 1, &Console::runKey},
         {"get", "get PATH", "prints a field's value (PATH[I] for one element of an array)", 1, 1,
          &Console::runGet},
         {"set", "set PATH VALUE", "sets a field, reading VALUE as the field's type", 2, 2, &Console::runSet},
@@ -511,8 +514,11 @@ int Console::runKey(const Words& w, int) {
         m_manager.input().backKeyDown = true;
     else if (w[1] == "menu")
         m_manager.input().menuKeyDown = true;
+    else if (const std::optional<GameKey> key = gameKeyNamed(w[1]))
+        m_manager.input().keys.push_back(*key);
     else
-        throw CommandError("unknown key '" + shown(w[1]) + "' (known: back, menu)");
+        throw CommandError("unknown key '" + shown(w[1]) + "' (known: back, menu, " +
+                           std::string(kGameKeyNames) + ")");
     return kOk;
 }
 

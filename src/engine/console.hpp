@@ -22,7 +22,8 @@ namespace hs::engine {
 //   (at most 1 000 000 frames a command, each at most 60 s long)
 //   tap [X Y]                a tap on the current view's scene (or at a UI point)
 //   click|press|release NAME the button on the scene object NAME (a shown one first)
-//   key back                 the device back key, seen by the next frame
+//   key NAME                 a key, seen by the next frame: back (the device back key), menu,
+//                            1-6, space, m, up, down, left, right, enter
 //   get PATH / set PATH VALUE / call OBJECT.METHOD [ARGS...]
 //   expect PATH OP VALUE     OP one of == != < <= > >=
 //   dump [OBJECT]            fields as JSON

@@ -9,6 +9,9 @@ namespace hs::engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys the game plays with on a keyboard; the host maps its own key codes onto these.
+enum class GameKey { Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Space, M, Up, Down, Left, Right, Enter };
+
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -25,9 +28,13 @@ struct Input {
     // A pointer went down on the UI (a finger, the mouse, a console tap or click): what
     // wakes a dimmed screen even where no touch reached the touch layer.
     bool pointerDown = false;
+    // Game keys pressed since the last frame, in order (held keys do not repeat). The list
+    // keeps its storage between frames.
+    std::vector<GameKey> keys;
 
     void clearFrame() {
         touches.clear();
+        keys.clear();
         backKeyDown = false;
         menuKeyDown = false;
         pointerDown = false;

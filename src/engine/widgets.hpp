@@ -83,6 +83,8 @@ public:
     std::vector<std::function<void()>> onClick;
     std::vector<std::function<void()>> onPress;
     std::vector<std::function<void()>> onRelease;
+    // The arrow keys' focus is on this button (KeyNavigation sets it; the renderer rings it).
+    bool keyFocus = false;
 
     void OnCreate() override;
 

@@ -135,6 +135,12 @@ inline constexpr const char* kVideoPanel = "VideoPanel";
 inline constexpr const char* kServiceScreens = "ServiceScreens";
 inline constexpr const char* kServiceAchievementRow = "ServiceAchievementRow";
 inline constexpr const char* kServiceLeaderboardRow = "ServiceLeaderboardRow";
+// Keyboard play: the component that turns the keys into the game's taps and clicks, the
+// keys' help window's controller and its panel, and the menu entry that opens it.
+inline constexpr const char* kKeyboardPlay = "KeyboardPlay";
+inline constexpr const char* kKeysHelp = "KeysHelp";
+inline constexpr const char* kKeysHelpPanel = "KeysHelpPanel";
+inline constexpr const char* kMenuKeys = "btnMenuKeys";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

@@ -6,6 +6,7 @@
 #include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
 #include "ui/frame_layout_types.hpp"
+#include "ui/keyboard_play.hpp"
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/service_screens.hpp"
@@ -30,6 +31,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterSoundLayoutTypes(r);
         RegisterAdsLayoutTypes(r);
         RegisterServiceScreenLayoutTypes(r);
+        RegisterKeyboardLayoutTypes(r);
         return r;
     }();
     return types;

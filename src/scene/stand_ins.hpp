@@ -156,6 +156,14 @@ public:
     void ScreenSaverOff() override {}
 };
 
+// For scenes without the keys' help window (test rigs): never open, nothing to show.
+class NoKeysHelp : public StandIn, public KeysHelpFace {
+public:
+    void ShowKeysHelp() override {}
+    void CloseKeysHelp() override {}
+    bool IsKeysHelpOpen() const override { return false; }
+};
+
 // Registers, under its real name, a stand-in for every one of the controllers above that
 // the scene does not have yet, and the achievement controller when it is missing. Call it
 // after the scene's own objects are made and before its set-up runs.

@@ -27,8 +27,10 @@ void Configuration::OnStart() {
 
 bool Configuration::newTouch() {
     // The touch layer's flag for the first finger; a press that reached the UI without it
-    // (the mouse before the touch layer saw it, a console click) wakes the screen too.
-    return UserInputState::s_bTouchBegin[0] || scene().input().pointerDown;
+    // (the mouse before the touch layer saw it, a console click) wakes the screen too, and
+    // so does a key of keyboard play.
+    const engine::Input& input = scene().input();
+    return UserInputState::s_bTouchBegin[0] || input.pointerDown || !input.keys.empty() || input.backKeyDown;
 }
 
 void Configuration::setFrameRate(int fps) {

@@ -53,7 +53,7 @@ struct Handler {
     void (ListMenu::*run)();
 };
 
-constexpr std::array<Handler, 22> kHandlers{{
+constexpr std::array<Handler, 23> kHandlers{{
     {"OnClickMenu", &ListMenu::OnClickMenu},
     {"OnClickMenuClose", &ListMenu::OnClickMenuClose},
     {"OnClickMenuSave", &ListMenu::OnClickMenuSave},
@@ -76,6 +76,7 @@ constexpr std::array<Handler, 22> kHandlers{{
     {"OnClickMenuLogout", &ListMenu::OnClickMenuLogout},
     {"OnClickMenuBGM", &ListMenu::OnClickMenuBGM},
     {"OnClickMenuSound", &ListMenu::OnClickMenuSound},
+    {"OnClickMenuKeys", &ListMenu::OnClickMenuKeys},
 }};
 
 // A mail address that can stand in a mailto: link as it is: one '@', and only the letters,
@@ -148,6 +149,7 @@ void ListMenu::OnStart() {
     m_GooglePlayController = &s.require<GooglePlayControllerFace>(names::kGooglePlay);
     m_GoogleIGAWorks = &s.require<GoogleIGAWorksFace>(names::kAnalytics);
     m_Connection = &s.require<ConnectionFace>(names::kConnection);
+    m_KeysHelp = &s.require<KeysHelpFace>(names::kKeysHelp);
     findMenuObjects();
 
     m_eToggle = m_Sprite ? toggleOfSprite(m_Sprite->spriteName) : TOGGLE::NONE;
@@ -393,6 +395,13 @@ void ListMenu::OnClickMenuSupport() {
     }
     hideMenu();
     activity("menu_support");
+}
+
+void ListMenu::OnClickMenuKeys() {
+    click();
+    hideMenu();
+    m_KeysHelp->ShowKeysHelp();
+    activity("menu_keys");
 }
 
 void ListMenu::OnClickMenuStatus() {

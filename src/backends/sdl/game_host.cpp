@@ -194,6 +194,7 @@ int GameHost::runWindow(const WindowOptions& options) {
             last = now;
             elapsed += dt;
             m_manager.Frame(dt, dt);
+            input.frameDone(m_manager);
             ++frames;
             if (m_manager.currentScene() != lastScene) {
                 lastScene = m_manager.currentScene();

@@ -1,7 +1,9 @@
 #include "backends/sdl/input_mapper.hpp"
 
+#include "engine/key_navigation.hpp"
 #include "engine/widgets.hpp"
 
+#include <optional>
 #include <string>
 
 namespace hs::sdl {
@@ -17,22 +19,52 @@ Vec2 toScreen(const Letterbox& box, Vec2 window) {
     return {window.x - box.offsetX, box.offsetY + box.viewportHeight() - window.y};
 }
 
-engine::TextInput* focusedInput(engine::SceneObject& o) {
-    if (!o.activeSelf())
-        return nullptr;
-    if (auto* t = o.getComponent<engine::TextInput>(); t != nullptr && t->focused && t->isShown())
-        return t;
-    for (engine::SceneObject* c : o.children())
-        if (auto* t = focusedInput(*c))
-            return t;
-    return nullptr;
-}
-
 void blurAll(engine::SceneObject& o) {
     if (auto* t = o.getComponent<engine::TextInput>())
         t->blur();
     for (engine::SceneObject* c : o.children())
         blurAll(*c);
+}
+
+std::optional<engine::GameKey> gameKeyOf(SDL_Keycode sym) {
+    using engine::GameKey;
+    switch (sym) {
+    case SDLK_1:
+    case SDLK_KP_1:
+        return GameKey::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return GameKey::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return GameKey::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return GameKey::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5:
+        return GameKey::Digit5;
+    case SDLK_6:
+    case SDLK_KP_6:
+        return GameKey::Digit6;
+    case SDLK_SPACE:
+        return GameKey::Space;
+    case SDLK_m:
+        return GameKey::M;
+    case SDLK_UP:
+        return GameKey::Up;
+    case SDLK_DOWN:
+        return GameKey::Down;
+    case SDLK_LEFT:
+        return GameKey::Left;
+    case SDLK_RIGHT:
+        return GameKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return GameKey::Enter;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Drops the last UTF-8 character.
@@ -88,7 +120,11 @@ void InputMapper::pointer(engine::SceneManager& manager, const Letterbox& box, V
         m_router.pointerUp(*scene, ui);
         touch(manager, box, 0, engine::TouchPhase::Ended, window);
     }
-    const bool wantText = focusedInput(scene->uiRoot()) != nullptr;
+    syncTextInput(*scene);
+}
+
+void InputMapper::syncTextInput(engine::Scene& scene) {
+    const bool wantText = engine::focusedTextInput(scene) != nullptr;
     if (wantText != m_textInput) {
         m_textInput = wantText;
         if (wantText)
@@ -98,8 +134,17 @@ void InputMapper::pointer(engine::SceneManager& manager, const Letterbox& box, V
     }
 }
 
+void InputMapper::frameDone(engine::SceneManager& manager) {
+    // A key may have opened a window whose field takes the keyboard (the coupon entry).
+    if (!m_keyPressed)
+        return;
+    m_keyPressed = false;
+    if (engine::Scene* scene = manager.currentScene())
+        syncTextInput(*scene);
+}
+
 void InputMapper::typeText(engine::Scene& scene, const char* text, bool backspace, bool submit) {
-    engine::TextInput* field = focusedInput(scene.uiRoot());
+    engine::TextInput* field = engine::focusedTextInput(scene);
     if (field == nullptr)
         return;
     if (submit) {
@@ -163,20 +208,25 @@ void InputMapper::handle(const SDL_Event& e, engine::SceneManager& manager, cons
         }
         break;
     }
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         if (e.key.repeat != 0 && e.key.keysym.sym != SDLK_BACKSPACE)
             break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        m_keyPressed = true;
+        const std::optional<engine::GameKey> key = gameKeyOf(sym);
+        if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
             manager.input().backKeyDown = true;
-        } else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_APPLICATION) {
+        } else if (sym == SDLK_MENU || sym == SDLK_APPLICATION) {
             manager.input().menuKeyDown = true;
-        } else if (manager.currentScene() != nullptr && m_textInput) {
-            if (e.key.keysym.sym == SDLK_BACKSPACE)
-                typeText(*manager.currentScene(), "", true, false);
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                typeText(*manager.currentScene(), "", false, true);
+        } else if (manager.currentScene() != nullptr && m_textInput &&
+                   (sym == SDLK_BACKSPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+            typeText(*manager.currentScene(), "", sym == SDLK_BACKSPACE, sym != SDLK_BACKSPACE);
+        } else if (key && !(m_textInput && engine::isTypingKey(*key))) {
+            // A typed letter, digit or space arrives as text for the field instead.
+            manager.input().keys.push_back(*key);
         }
         break;
+    }
     case SDL_TEXTINPUT:
         if (manager.currentScene() != nullptr && m_textInput)
             typeText(*manager.currentScene(), e.text.text, false, false);

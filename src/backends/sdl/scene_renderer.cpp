@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -55,6 +56,41 @@ float zRotation(const engine::SceneObject& o) {
     for (const engine::SceneObject* p = &o; p != nullptr; p = p->parent())
         z += p->localEulerAngles().z;
     return z;
+}
+
+// A rounded band between a box and the box inset by `thick`, filled in one colour. Fixed
+// storage: the focus ring is drawn every frame the keys' focus shows.
+void fillRoundedBand(SDL_Renderer* r, const SDL_FRect& box, float radius, float thick, SDL_Color colour) {
+    constexpr int kSteps = 6;                 // segments per corner
+    constexpr int kPoints = 4 * (kSteps + 1); // around the box
+    constexpr float kQuarter = 1.5707963267948966f;
+    std::array<SDL_Vertex, 2 * kPoints> v{};
+    std::array<int, 6 * kPoints> index{};
+    const float inner = std::max(0.0f, radius - thick);
+    for (int corner = 0; corner < 4; ++corner) {
+        // Corners clockwise on the screen from the top right; y grows downwards.
+        const bool right = corner == 0 || corner == 1;
+        const bool bottom = corner == 1 || corner == 2;
+        const float cxOut = right ? box.x + box.w - radius : box.x + radius;
+        const float cyOut = bottom ? box.y + box.h - radius : box.y + radius;
+        for (int k = 0; k <= kSteps; ++k) {
+            const float a = kQuarter * (static_cast<float>(corner) - 1.0f + static_cast<float>(k) / kSteps);
+            const float c = std::cos(a);
+            const float sn = std::sin(a);
+            const auto i = static_cast<std::size_t>(corner * (kSteps + 1) + k);
+            v[2 * i] = {{cxOut + c * radius, cyOut + sn * radius}, colour, {0, 0}};
+            v[2 * i + 1] = {{cxOut + c * inner, cyOut + sn * inner}, colour, {0, 0}};
+        }
+    }
+    for (int i = 0; i < kPoints; ++i) {
+        const int a = 2 * i;
+        const int b = 2 * ((i + 1) % kPoints);
+        const std::array<int, 6> quad{a, a + 1, b, a + 1, b + 1, b};
+        std::copy(quad.begin(), quad.end(), index.begin() + 6 * i);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), index.data(),
+                       static_cast<int>(index.size()));
 }
 
 } // namespace
@@ -442,13 +478,41 @@ void SceneRenderer::drawNineSlicePatches(const ArtCache::Art& art, SDL_Texture* 
 void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& clip) {
     if (!o.activeSelf())
         return;
+    const auto* button = o.getComponent<engine::Button>();
     if (auto* sprite = o.getComponent<engine::Sprite>(); sprite != nullptr && sprite->isShown())
-        drawSprite(o, *sprite);
+        drawSprite(o, *sprite, button);
     if (auto* input = o.getComponent<engine::TextInput>(); input != nullptr && input->isShown())
         drawTextInput(*input);
     if (auto* label = o.getComponent<engine::Label>(); label != nullptr && label->isShown())
         drawLabel(*label);
+    drawChildren(o, clip);
+    // Over the button's own labels and pictures, clipped as they are.
+    if (button != nullptr && button->keyFocus && button->isShown())
+        drawFocusRing(*button);
+}
 
+void SceneRenderer::drawFocusRing(const engine::Button& button) {
+    // Gold with a dark rim, a little outside the button, in step with the art's outlines.
+    constexpr float kGap = 8.0f;
+    constexpr float kRim = 15.0f;
+    constexpr float kGold = 9.0f;
+    const engine::Widget::Rect r = button.rect();
+    const float alpha = button.effectiveAlpha();
+    // Kept inside the UI root, so a ring on the bottom row is not cut by the bars.
+    constexpr float kHalfW = engine::Scene::kUiWidth * 0.5f;
+    constexpr float kHalfH = engine::Scene::kUiHeight * 0.5f;
+    const float pad = kGap + kRim;
+    const SDL_FRect outer = windowRect(std::max(r.left - pad, -kHalfW), std::max(r.bottom - pad, -kHalfH),
+                                       std::min(r.right + pad, kHalfW), std::min(r.top + pad, kHalfH));
+    const float unit = m_box.scale;
+    const float radius = std::min(outer.w, outer.h) * 0.25f;
+    fillRoundedBand(m_renderer, outer, radius, kRim * unit, SDL_Color{43, 29, 20, byte(alpha * 0.85f)});
+    const float inset = (kRim - kGold) * 0.5f * unit;
+    const SDL_FRect gold{outer.x + inset, outer.y + inset, outer.w - 2 * inset, outer.h - 2 * inset};
+    fillRoundedBand(m_renderer, gold, radius - inset, kGold * unit, SDL_Color{255, 217, 102, byte(alpha)});
+}
+
+void SceneRenderer::drawChildren(const engine::SceneObject& o, const SDL_Rect& clip) {
     if (o.childCount() == 0)
         return;
     // Scroll lists and clipping panels keep their children inside their rectangle.
@@ -485,7 +549,8 @@ void SceneRenderer::drawUiObject(const engine::SceneObject& o, const SDL_Rect& c
         SDL_RenderSetClipRect(m_renderer, &clip);
 }
 
-void SceneRenderer::drawSprite(const engine::SceneObject& o, const engine::Sprite& sprite) {
+void SceneRenderer::drawSprite(const engine::SceneObject& o, const engine::Sprite& sprite,
+                               const engine::Button* button) {
     if (sprite.spriteName.empty())
         return;
     const engine::Widget::Rect r = sprite.rect();
@@ -500,7 +565,6 @@ void SceneRenderer::drawSprite(const engine::SceneObject& o, const engine::Sprit
 
     Colour c = sprite.colour;
     float alpha = sprite.effectiveAlpha() * c.a;
-    const auto* button = o.getComponent<engine::Button>();
     if (button != nullptr && button->pressed() && button->pressedSprite.empty()) {
         c.r *= 0.82f;
         c.g *= 0.82f;

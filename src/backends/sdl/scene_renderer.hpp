@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace hs::engine {
+class Button;
 class Camera;
 class Label;
 class Sprite;
@@ -70,7 +71,12 @@ private:
                     std::optional<platform::Colour> flash, bool flip);
     SDL_Texture* shadowTexture();
     void drawUiObject(const engine::SceneObject& object, const SDL_Rect& clip);
-    void drawSprite(const engine::SceneObject& object, const engine::Sprite& sprite);
+    // button: the object's button, if it has one (its state tints the picture).
+    void drawSprite(const engine::SceneObject& object, const engine::Sprite& sprite,
+                    const engine::Button* button);
+    void drawChildren(const engine::SceneObject& object, const SDL_Rect& clip);
+    // The arrow keys' focus: a rounded gold ring around the button.
+    void drawFocusRing(const engine::Button& button);
     void drawLabel(const engine::Label& label);
     void drawTextInput(const engine::TextInput& input);
     // center: the point (in dst's pixels) a rotation turns about; null turns about the middle.
