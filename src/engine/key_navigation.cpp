@@ -254,7 +254,11 @@ void KeyNavigation::update(Scene& scene) {
     if (m_focus) {
         if (input.pointerDown && input.keys.empty()) {
             clear(); // the player went back to the pointer
-        } else {
+        } else if (!input.keys.empty() || ++m_framesSinceLook >= kLookEvery) {
+            // The open screen is looked for again before a key acts on it, and a few times a
+            // second while the focus only shows, so a window that opens or closes takes the
+            // ring away soon without a walk of the whole UI every frame.
+            m_framesSinceLook = 0;
             findOpenScreen(scene, m_screen);
             if (m_screen.cover != m_cover || !focusOnScreen()) {
                 // Another screen, or the button went away: the focus starts again.

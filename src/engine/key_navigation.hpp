@@ -65,7 +65,11 @@ private:
     // The focus is still a button of the screen last found.
     bool focusOnScreen() const;
 
+    // Frames between looks at the open screen while no key comes.
+    static constexpr int kLookEvery = 10;
+
     OpenScreen m_screen;
+    int m_framesSinceLook = 0;
     Button* m_focus = nullptr;
     const Panel* m_cover = nullptr;
 };

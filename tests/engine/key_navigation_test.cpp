@@ -171,7 +171,17 @@ TEST_F(KeyNavigationTest, TheFocusGoesOnAPointerTapAndWhenTheScreenChanges) {
     keys({GameKey::Down});
     ASSERT_EQ(focus(), "b");
     window->setActive(true);
-    keys({});
+    // A key looks at the screen before it acts: Enter does not press what the window covers.
+    keys({GameKey::Enter});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(nav.focused(), nullptr) << "a window opened over the grid";
+    window->setActive(false);
+    keys({GameKey::Down});
+    ASSERT_EQ(focus(), "b");
+    window->setActive(true);
+    // Without keys, the screen is looked at again within ten frames.
+    for (int frame = 0; frame < 10; ++frame)
+        keys({});
     EXPECT_EQ(nav.focused(), nullptr) << "a window opened over the grid";
     EXPECT_FALSE(buttons["b"]->keyFocus);
 
