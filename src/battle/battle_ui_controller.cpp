@@ -139,6 +139,10 @@ void BattleUIController::SetHPGauge(float fRate) {
         return;
     const int width = std::max(0, static_cast<int>(fRate * HP_GAUGE_WIDTH));
     m_HPGaugeBar->size.x = static_cast<float>(width);
+    const engine::Readability* r = scene().services().readability;
+    const char* look = r != nullptr && r->colourBlindPalette() ? HP_GAUGE_SAFE_SPRITE : HP_GAUGE_SPRITE;
+    if (m_HPGaugeBar->spriteName != look)
+        m_HPGaugeBar->spriteName = look;
     // The bar shrinks toward its left end.
     engine::SceneObject& bar = m_HPGaugeBar->object();
     const Vec3 p = bar.localPosition();

@@ -7,6 +7,7 @@
 #include "tower/tower_layout_types.hpp"
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
+#include "ui/options_controller.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/service_screens.hpp"
 #include "ui/shop_layout_types.hpp"
@@ -30,6 +31,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterSoundLayoutTypes(r);
         RegisterAdsLayoutTypes(r);
         RegisterServiceScreenLayoutTypes(r);
+        RegisterOptionsLayoutTypes(r);
         return r;
     }();
     return types;

@@ -23,6 +23,7 @@
 #include "services/user_input.hpp"
 #include "tower/tower_setup.hpp"
 #include "ui/menu_setup.hpp"
+#include "ui/options_controller.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/service_screens.hpp"
 #include "ui/shop_setup.hpp"
@@ -129,6 +130,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddSound(scene, gameLayoutTypes()));
     layouts.push_back(AddAds(scene, gameLayoutTypes()));
     layouts.push_back(AddServiceScreens(scene, gameLayoutTypes()));
+    layouts.push_back(AddOptions(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection

@@ -96,6 +96,7 @@ void AddStandIns(engine::Scene& scene) {
     standIn<GoogleIGAWorksFace, QuietAnalytics>(scene, names::kAnalytics);
     standIn<ConnectionFace, NoConnection>(scene, names::kConnection);
     standIn<ConfigurationFace, FixedConfiguration>(scene, names::kConfiguration);
+    standIn<OptionsControllerFace, StandInOptionsController>(scene, names::kOptions);
 }
 
 } // namespace hs

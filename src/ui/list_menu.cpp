@@ -53,7 +53,7 @@ struct Handler {
     void (ListMenu::*run)();
 };
 
-constexpr std::array<Handler, 22> kHandlers{{
+constexpr std::array<Handler, 23> kHandlers{{
     {"OnClickMenu", &ListMenu::OnClickMenu},
     {"OnClickMenuClose", &ListMenu::OnClickMenuClose},
     {"OnClickMenuSave", &ListMenu::OnClickMenuSave},
@@ -76,6 +76,7 @@ constexpr std::array<Handler, 22> kHandlers{{
     {"OnClickMenuLogout", &ListMenu::OnClickMenuLogout},
     {"OnClickMenuBGM", &ListMenu::OnClickMenuBGM},
     {"OnClickMenuSound", &ListMenu::OnClickMenuSound},
+    {"OnClickMenuOptions", &ListMenu::OnClickMenuOptions},
 }};
 
 // A mail address that can stand in a mailto: link as it is: one '@', and only the letters,
@@ -148,6 +149,7 @@ void ListMenu::OnStart() {
     m_GooglePlayController = &s.require<GooglePlayControllerFace>(names::kGooglePlay);
     m_GoogleIGAWorks = &s.require<GoogleIGAWorksFace>(names::kAnalytics);
     m_Connection = &s.require<ConnectionFace>(names::kConnection);
+    m_OptionsController = &s.require<OptionsControllerFace>(names::kOptions);
     findMenuObjects();
 
     m_eToggle = m_Sprite ? toggleOfSprite(m_Sprite->spriteName) : TOGGLE::NONE;
@@ -466,6 +468,13 @@ void ListMenu::OnClickMenuCoupon() {
         m_PopupController->ShowPopup(LOGIN_REQUIRED, 0, {});
     else
         noConnection();
+}
+
+void ListMenu::OnClickMenuOptions() {
+    click();
+    hideMenu();
+    m_OptionsController->ShowOptions();
+    activity("menu_options");
 }
 
 void ListMenu::OnClickMenuReset() {

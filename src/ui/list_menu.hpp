@@ -24,6 +24,7 @@ class CutSceneControllerFace;
 class GalleryControllerFace;
 class GoogleIGAWorksFace;
 class GooglePlayControllerFace;
+class OptionsControllerFace;
 class PopupControllerFace;
 class SoundControllerFace;
 class TabMainUIFace;
@@ -57,6 +58,7 @@ public:
     GooglePlayControllerFace* m_GooglePlayController = nullptr;
     GoogleIGAWorksFace* m_GoogleIGAWorks = nullptr;
     ConnectionFace* m_Connection = nullptr;
+    OptionsControllerFace* m_OptionsController = nullptr;
 
     void OnCreate() override;
     void OnStart() override;
@@ -84,6 +86,7 @@ public:
     void OnClickMenuLogout();
     void OnClickMenuBGM();
     void OnClickMenuSound();
+    void OnClickMenuOptions();
 
     // Shows the toggle's flag in its sprite and label; other buttons are left alone.
     void SetToggles();

@@ -73,6 +73,7 @@ void TabMainUI::OnStart() {
     m_PopupController = &s.require<PopupControllerFace>(names::kPopup);
     m_GalleryController = &s.require<GalleryControllerFace>(names::kGallery);
     m_RankingController = &s.require<RankingControllerFace>(names::kRanking);
+    m_OptionsController = &s.require<OptionsControllerFace>(names::kOptions);
     if (m_TabTowerAlert)
         m_TabTowerAlertTween = m_TabTowerAlert->getComponent<engine::TweenAlpha>();
 
@@ -139,6 +140,8 @@ void TabMainUI::OnBackKey() {
         m_CutSceneController->CloseAllWindow();
     } else if (m_GalleryController->CheckWindow()) {
         m_GalleryController->CloseAllWindow();
+    } else if (m_OptionsController->IsOptionsOpen()) {
+        m_OptionsController->CloseOptions();
     } else if (m_PopupController->GetCurrentPopup() != NONE) {
         // A waiting popup stays: the popups decide that, told so by the flag.
         m_PopupController->ClosePopup(true);

@@ -120,6 +120,7 @@ private:
     PopupControllerFace* m_PopupController = nullptr;
     GalleryControllerFace* m_GalleryController = nullptr;
     RankingControllerFace* m_RankingController = nullptr;
+    OptionsControllerFace* m_OptionsController = nullptr;
     engine::TweenAlpha* m_TabTowerAlertTween = nullptr;
     bool m_bSetUp = false;
 };
