@@ -536,9 +536,16 @@ void SceneRenderer::drawLabel(const engine::Label& label) {
     const engine::Widget::Rect r = label.rect();
     const SDL_FRect box = windowRect(r.left, r.bottom, r.right, r.top);
     const float sy = std::fabs(label.object().lossyScale().y);
-    const float textScale = static_cast<float>(m_textPercent) / 100.0f;
-    const int px =
-        static_cast<int>(std::lround(static_cast<float>(label.fontSize) * textScale * m_box.scale * sy));
+    const int laidOut = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * m_box.scale * sy));
+    int px = laidOut;
+    if (m_textPercent != 100) {
+        px = static_cast<int>(
+            std::lround(static_cast<float>(laidOut) * static_cast<float>(m_textPercent) / 100.0f));
+        // A line grows as far as its box is tall (an em holds the letters' full height), so
+        // that it never runs into the line above or below; wrapped text re-flows instead.
+        if (!label.wrap && px > laidOut)
+            px = std::max(laidOut, std::min(px, static_cast<int>(box.h)));
+    }
     if (px < 3)
         return;
     TextRenderer::Request req;

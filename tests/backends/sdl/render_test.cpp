@@ -499,6 +499,7 @@ TEST_F(RenderRules, LargerTextSizesGrowLabelsAndKeepThemInsideTheirBoxes) {
     const Case cases[] = {
         {"Fits", 700, 400, 120, 40, false},
         {"123,456,789,012", 400, 200, 80, 60, false},
+        {"Tight Day 12", -400, 400, 48, 36, false}, // a list row's line between two others
         {"Numbers differ by mark too: a bonus carries a chest, a pet's number a paw.", 0, 400, 110, 30, true},
     };
     engine::SceneObject& ui = m_scene.uiRoot();
@@ -533,10 +534,11 @@ TEST_F(RenderRules, LargerTextSizesGrowLabelsAndKeepThemInsideTheirBoxes) {
         EXPECT_GT(litPixels(large, left, right, top, bottom), 100) << "nothing drawn in the box";
         EXPECT_EQ(litPixels(large, right + 2, 1080, top + 60, bottom - 60), 0) << "runs past its box's right";
         EXPECT_EQ(litPixels(large, 0, left - 2, top + 60, bottom - 60), 0) << "runs past its box's left";
-        if (c.wrap) {
-            EXPECT_EQ(litPixels(large, left, right, top + 60, top + 2), 0) << "runs over its box's top";
-            EXPECT_EQ(litPixels(large, left, right, bottom - 2, bottom - 60), 0) << "runs under its box";
-        }
+        // Wrapped lines stay within their box's height; a single line grows no taller than an
+        // em the box's height, so only a descender may reach a little under it.
+        const float slack = c.wrap ? 4.0f : c.height / 4.0f;
+        EXPECT_EQ(litPixels(large, left, right, top + 60, top + slack), 0) << "runs over its box's top";
+        EXPECT_EQ(litPixels(large, left, right, bottom - slack, bottom - 60), 0) << "runs under its box";
     }
     SDL_FreeSurface(normal);
     SDL_FreeSurface(large);
