@@ -273,6 +273,11 @@ void BattleUIController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("UpdateSkillIcon", [this] { UpdateSkillIcon(); });
     c.operation("ShowDamage",
                 [this](std::int64_t n, bool bCritical, bool bByPet) { ShowDamage(n, bCritical, bByPet); });
+    // Any kind of number at a HUD point, for looking at the styles and palettes.
+    c.operation("ShowNumber", [this](float x, float y, std::string text, bool bCritical, bool bBonus,
+                                     bool bByPet, bool bOfflineGold) {
+        ShowDamage({x, y, 0.0f}, {x, y + 60.0f, 0.0f}, text, bCritical, bBonus, bByPet, bOfflineGold);
+    });
 }
 
 } // namespace hs

@@ -20,14 +20,15 @@ constexpr Colour kOutline = Colour::fromHex(0x2B1D14);
 // their second half; a critical strike is red on a golden burst and pops harder; bonuses
 // are gold, pets' deeds stone blue; the offline gold is the largest and lingers. The safe
 // palette takes the Okabe-Ito colours, told apart with any of the common colour-vision
-// deficiencies: yellow bonuses, sky-blue pets, orange offline gold, vermillion criticals.
+// deficiencies: yellow bonuses, reddish-purple pets (sky blue would sink into the sky), orange
+// offline gold, vermillion criticals.
 constexpr std::array<FloatingNumberLook, 5> kLooks{{
     {"hud_damage_bonus", 40, "", 0, 0, Colour::fromHex(0xFFD966), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f,
      "GUI_number_mark_bonus", Colour::fromHex(0xF0E442)},
     {"hud_damage_critical", 50, "GUI_number_critical", 260, 112, Colour::fromHex(0xD9483B), kOutline, 0.6f,
      0.5f, 0.5f, 1.4f, 0.22f, "", Colour::fromHex(0xD55E00)},
     {"hud_damage_pet", 38, "", 0, 0, Colour::fromHex(0x4FA3E0), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f,
-     "GUI_number_mark_pet", Colour::fromHex(0x56B4E9)},
+     "GUI_number_mark_pet", Colour::fromHex(0xCC79A7)},
     {"hud_damage_offline_gold", 52, "", 0, 0, Colour::fromHex(0xF5B82E), kOutline, 0.9f, 0.6f, 0.4f, 1.4f,
      0.3f, "GUI_number_mark_offline", Colour::fromHex(0xE69F00)},
     {"hud_damage", 42, "", 0, 0, Colour::fromHex(0xFFF6E0), kOutline, 0.6f, 0.5f, 0.5f, 1.25f, 0.2f, "",
