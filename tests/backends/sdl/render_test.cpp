@@ -376,6 +376,13 @@ TEST_F(RenderRules, ModelsFollowTheCameraWithTintAlphaAndHitFlash) {
     EXPECT_EQ(at(p, 300, 280).r, 20) << "a layer the camera does not see is not drawn";
     EXPECT_EQ(at(p, 0, -600 + 30).r, 20) << "a disabled camera draws nothing";
     SDL_FreeSurface(p);
+
+    // Reduced motion: a strike does not flash.
+    m_headless.readability.setReducedMotion(true);
+    p = draw();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(at(p, 0, 280).r, 128, 2);
+    SDL_FreeSurface(p);
 }
 
 TEST_F(RenderRules, MapStripsTileAcrossTheViewBehindEverything) {
