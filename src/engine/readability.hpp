@@ -7,6 +7,7 @@
 
 namespace hs::engine {
 
+// Holds the three settings and counts their changes.
 class Readability {
 public:
     // The text sizes a player can choose, in percent of the laid-out size.

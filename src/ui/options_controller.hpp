@@ -55,7 +55,6 @@ public:
     void SetTextSize(int iPercent);
     void SetColourBlindPalette(bool bOn);
     void SetReducedMotion(bool bOn);
-    const engine::Readability& Settings() const { return readability(); }
 
 private:
     engine::Readability& readability() const;
