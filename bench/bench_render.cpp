@@ -101,6 +101,33 @@ void BM_RenderGameSceneWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameSceneWarm)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// A steady fight drawn at each text size: the size is applied where lines are laid out and
+// cached, so a larger one costs a frame no more than the usual one.
+void BM_RenderGameSceneAtTextSize(benchmark::State& state) {
+    GameScene& g = gameScene(3);
+    if (!g.manager) {
+        state.SkipWithError("the asset folder was not found (set HS_ASSETS_DIR)");
+        return;
+    }
+    g.headless.readability.setTextPercent(static_cast<int>(state.range(0)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        hs::sdl::FontLibrary fonts;
+        hs::sdl::SceneRenderer drawer(renderer, g.artRoot, fonts);
+        const hs::sdl::Letterbox box = hs::sdl::Letterbox::fit(1080, 1920);
+        drawer.render(*g.manager->currentScene(), box); // lay out once
+        for (auto _ : state) {
+            drawer.render(*g.manager->currentScene(), box);
+            benchmark::DoNotOptimize(surface->pixels);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    g.headless.readability.setTextPercent(100);
+}
+BENCHMARK(BM_RenderGameSceneAtTextSize)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
 // The battle in motion: one frame of play and one picture per iteration, so the poses,
 // swings and chests change every time (the turned copies of the software renderer fill up
 // as they would in a window).

@@ -98,6 +98,7 @@ engine::Services DesktopStartUp::services(engine::Device& device, engine::AudioS
     s.audio = &audio;
     s.device = &device;
     s.localization = &m_localization;
+    s.readability = &m_readability;
     s.appVersion = applicationVersion();
     s.dataDir = m_dataDir.string();
     s.gameServices = m_gameServices.get();

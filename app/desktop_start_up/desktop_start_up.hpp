@@ -58,6 +58,7 @@ private:
     platform::Random m_random;
     SystemClock m_clock;
     engine::Localization m_localization;
+    engine::Readability m_readability;
     std::unique_ptr<LocalGameServices> m_gameServices;
 };
 

@@ -139,6 +139,10 @@ void BattleUIController::SetHPGauge(float fRate) {
         return;
     const int width = std::max(0, static_cast<int>(fRate * HP_GAUGE_WIDTH));
     m_HPGaugeBar->size.x = static_cast<float>(width);
+    const engine::Readability* r = scene().services().readability;
+    const char* look = r != nullptr && r->colourBlindPalette() ? HP_GAUGE_SAFE_SPRITE : HP_GAUGE_SPRITE;
+    if (m_HPGaugeBar->spriteName != look)
+        m_HPGaugeBar->spriteName = look;
     // The bar shrinks toward its left end.
     engine::SceneObject& bar = m_HPGaugeBar->object();
     const Vec3 p = bar.localPosition();
@@ -269,6 +273,11 @@ void BattleUIController::RegisterConsole(engine::ConsoleRegistry& console) {
     c.operation("UpdateSkillIcon", [this] { UpdateSkillIcon(); });
     c.operation("ShowDamage",
                 [this](std::int64_t n, bool bCritical, bool bByPet) { ShowDamage(n, bCritical, bByPet); });
+    // Any kind of number at a HUD point, for looking at the styles and palettes.
+    c.operation("ShowNumber", [this](float x, float y, std::string text, bool bCritical, bool bBonus,
+                                     bool bByPet, bool bOfflineGold) {
+        ShowDamage({x, y, 0.0f}, {x, y + 60.0f, 0.0f}, text, bCritical, bBonus, bByPet, bOfflineGold);
+    });
 }
 
 } // namespace hs

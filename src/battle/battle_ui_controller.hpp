@@ -46,6 +46,9 @@ public:
     static constexpr int MAX_TRANSPORTS = 9;
     static constexpr int MAX_SKILL_ICONS = 5;
     static constexpr float HP_GAUGE_WIDTH = 160.0f;
+    // The bar in the usual and in the colour-blind-safe palette.
+    static constexpr const char* HP_GAUGE_SPRITE = "GUI_gauge_hp";
+    static constexpr const char* HP_GAUGE_SAFE_SPRITE = "GUI_gauge_hp_safe";
     static constexpr float HP_GAUGE_X = 97.0f;
     static constexpr float HP_GAUGE_BASE_Y = 530.0f;
     static constexpr float HP_GAUGE_MAX_Y = 900.0f;

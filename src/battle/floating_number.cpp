@@ -18,15 +18,21 @@ constexpr Colour kOutline = Colour::fromHex(0x2B1D14);
 
 // Sizes read at phone size without covering the fight: strikes rise a little and fade in
 // their second half; a critical strike is red on a golden burst and pops harder; bonuses
-// are gold, pets' deeds stone blue; the offline gold is the largest and lingers.
+// are gold, pets' deeds stone blue; the offline gold is the largest and lingers. The safe
+// palette takes the Okabe-Ito colours, told apart with any of the common colour-vision
+// deficiencies: yellow bonuses, reddish-purple pets (sky blue would sink into the sky), orange
+// offline gold, vermillion criticals.
 constexpr std::array<FloatingNumberLook, 5> kLooks{{
-    {"hud_damage_bonus", 40, "", 0, 0, Colour::fromHex(0xFFD966), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f},
+    {"hud_damage_bonus", 40, "", 0, 0, Colour::fromHex(0xFFD966), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f,
+     "GUI_number_mark_bonus", Colour::fromHex(0xF0E442)},
     {"hud_damage_critical", 50, "GUI_number_critical", 260, 112, Colour::fromHex(0xD9483B), kOutline, 0.6f,
-     0.5f, 0.5f, 1.4f, 0.22f},
-    {"hud_damage_pet", 38, "", 0, 0, Colour::fromHex(0x4FA3E0), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f},
+     0.5f, 0.5f, 1.4f, 0.22f, "", Colour::fromHex(0xD55E00)},
+    {"hud_damage_pet", 38, "", 0, 0, Colour::fromHex(0x4FA3E0), kOutline, 0.7f, 0.5f, 0.5f, 1.25f, 0.2f,
+     "GUI_number_mark_pet", Colour::fromHex(0xCC79A7)},
     {"hud_damage_offline_gold", 52, "", 0, 0, Colour::fromHex(0xF5B82E), kOutline, 0.9f, 0.6f, 0.4f, 1.4f,
-     0.3f},
-    {"hud_damage", 42, "", 0, 0, Colour::fromHex(0xFFF6E0), kOutline, 0.6f, 0.5f, 0.5f, 1.25f, 0.2f},
+     0.3f, "GUI_number_mark_offline", Colour::fromHex(0xE69F00)},
+    {"hud_damage", 42, "", 0, 0, Colour::fromHex(0xFFF6E0), kOutline, 0.6f, 0.5f, 0.5f, 1.25f, 0.2f, "",
+     Colour::fromHex(0xFFFFFF)},
 }};
 } // namespace
 
@@ -48,6 +54,11 @@ float estimatedTextWidth(const std::string& strText, int fontSize) {
 namespace {
 // The burst's points on either side of the text.
 constexpr float kBackingPoints = 70.0f;
+// A mark is as tall as the text's em, with a little room before the text.
+constexpr float kMarkGap = 6.0f;
+float markSize(int fontSize) {
+    return static_cast<float>(fontSize);
+}
 } // namespace
 
 platform::Vec2 FloatingNumber::HalfExtent(const std::string& strText) const {
@@ -59,6 +70,9 @@ platform::Vec2 FloatingNumber::HalfExtent(const std::string& strText) const {
         w = std::max(m_fBackingWidth, w + kBackingPoints);
         h = std::max(h, m_Backing->size.y);
     }
+    // The mark stands left of the centred text: room for it on both sides keeps it in view.
+    if (m_Mark)
+        w += 2.0f * (markSize(m_Label->fontSize) + kMarkGap);
     return {w * m_fPopScale / 2.0f, h * m_fPopScale / 2.0f};
 }
 
@@ -68,6 +82,11 @@ void FloatingNumber::Play(const std::string& strText, Vec3 vFrom, Vec3 vTo) {
     if (m_Backing && m_Label) {
         const float text = estimatedTextWidth(strText, m_Label->fontSize) + kBackingPoints;
         m_Backing->size.x = std::max(m_fBackingWidth, text);
+    }
+    if (m_Mark && m_Label) {
+        const float half = estimatedTextWidth(strText, m_Label->fontSize) / 2.0f;
+        const float size = markSize(m_Label->fontSize);
+        m_Mark->object().setLocalPosition({-(half + kMarkGap + size / 2.0f), 0.0f, 0.0f});
     }
     if (m_TweenPosition) {
         m_TweenPosition->from = vFrom;
@@ -85,9 +104,20 @@ void FloatingNumber::Play(const std::string& strText, Vec3 vFrom, Vec3 vTo) {
     }
 }
 
+void FloatingNumber::SetPalette(bool bSafe) {
+    const FloatingNumberLook& look = floatingNumberLook(m_eStyle);
+    const platform::Colour c = bSafe ? look.safeColour : look.colour;
+    if (m_Label)
+        m_Label->colour = c;
+    if (m_Mark)
+        m_Mark->colour = c;
+}
+
 void RegisterFloatingNumberTemplates(engine::Scene& scene) {
-    for (const FloatingNumberLook& look : kLooks) {
-        scene.registerTemplate(look.templateName, [look](engine::SceneObject& root) {
+    for (std::size_t i = 0; i < kLooks.size(); ++i) {
+        const FloatingNumberLook& look = kLooks[i];
+        const auto style = static_cast<FloatingNumberStyle>(i);
+        scene.registerTemplate(look.templateName, [look, style](engine::SceneObject& root) {
             auto& panel = root.addComponent<engine::Panel>();
             panel.size = {420, static_cast<float>(look.fontSize) + 12.0f};
             panel.colour = {0, 0, 0, 0};
@@ -98,6 +128,16 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
                 backing = &back.addComponent<engine::Sprite>();
                 backing->size = {look.backingWidth, look.backingHeight};
                 backing->spriteName = look.backing;
+            }
+            engine::Sprite* mark = nullptr;
+            if (look.mark[0] != '\0') {
+                engine::SceneObject& m = root.createChild(names::kNumberMark);
+                mark = &m.addComponent<engine::Sprite>();
+                const float size = markSize(look.fontSize);
+                mark->size = {size, size};
+                mark->spriteName = look.mark;
+                mark->colour = look.colour;
+                mark->depth = 1;
             }
             engine::SceneObject& text = root.createChild(names::kNumberLabel);
             auto& label = text.addComponent<engine::Label>();
@@ -126,6 +166,8 @@ void RegisterFloatingNumberTemplates(engine::Scene& scene) {
             auto& number = root.addComponent<FloatingNumber>();
             number.m_Label = &label;
             number.m_Backing = backing;
+            number.m_Mark = mark;
+            number.m_eStyle = style;
             number.m_fBackingWidth = look.backingWidth;
             number.m_TweenPosition = &move;
             number.m_TweenAlpha = &fade;

@@ -26,7 +26,11 @@ using platform::Vec3;
 enum class FloatingNumberStyle { Bonus, Critical, Pet, OfflineGold, Normal };
 
 // The look of a style: template name, text size and colour, the picture behind the text
-// (empty: none) and the tweens' timing.
+// (empty: none), the tweens' timing, the mark before the text (empty: none) and the colour
+// in the colour-blind-safe palette. A kind reads from its shape as well as its colour in
+// either palette: a critical strike is large on a burst, a bonus carries a chest, a pet's
+// deed a paw, the offline gold a clock; the brightness steps from the plain strike (white)
+// down to the critical (deep red or vermillion).
 struct FloatingNumberLook {
     const char* templateName;
     int fontSize;
@@ -40,6 +44,8 @@ struct FloatingNumberLook {
     float fadeDuration;
     float popScale;
     float popDuration;
+    const char* mark;
+    platform::Colour safeColour;
 };
 
 // Looks by style.
@@ -54,7 +60,9 @@ class FloatingNumber : public engine::Component {
 public:
     engine::Label* m_Label = nullptr;
     engine::Sprite* m_Backing = nullptr; // the picture behind the text, or none
-    float m_fBackingWidth = 0.0f;        // its width for a short text; longer texts widen it
+    engine::Sprite* m_Mark = nullptr;    // the mark before the text, or none
+    FloatingNumberStyle m_eStyle = FloatingNumberStyle::Normal;
+    float m_fBackingWidth = 0.0f; // its width for a short text; longer texts widen it
     engine::TweenPosition* m_TweenPosition = nullptr;
     engine::TweenAlpha* m_TweenAlpha = nullptr;
     engine::TweenScale* m_TweenScale = nullptr;
@@ -69,11 +77,13 @@ public:
     // Text, flight from one HUD point to another, and all three tweens replayed from their
     // beginning; the backing, if any, made wide enough for the text.
     void Play(const std::string& strText, Vec3 vFrom, Vec3 vTo);
+    // The text and its mark in the style's colour of the usual or the colour-blind-safe palette.
+    void SetPalette(bool bSafe);
 };
 
 // Registers the templates of the five styles with a scene: an object with a transparent
 // panel (so the alpha tween fades everything on it), its three tweens and a FloatingNumber,
-// holding the backing picture, if the style has one, and the label above it.
+// holding the backing picture and the mark, if the style has them, and the label above them.
 void RegisterFloatingNumberTemplates(engine::Scene& scene);
 
 } // namespace hs

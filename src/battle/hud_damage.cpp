@@ -3,6 +3,7 @@
 
 #include "battle/battle_ui_controller.hpp"
 #include "economy/balance_controller.hpp"
+#include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/widgets.hpp"
 
@@ -65,6 +66,8 @@ void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::str
     number->setActive(true);
     const std::string text = DamageText(strDamage, bOfflineGold);
     if (auto* floating = number->getComponent<FloatingNumber>()) {
+        const engine::Readability* r = scene().services().readability;
+        floating->SetPalette(r != nullptr && r->colourBlindPalette());
         // A number near an edge (a bonus on a chest at the right, a long offline amount)
         // moves in, at the size it pops to, instead of being cut off.
         const auto half = floating->HalfExtent(text);

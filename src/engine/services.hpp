@@ -2,6 +2,7 @@
 // The outside world as the engine and the game see it, passed in by the host. Headless hosts
 // use the do-nothing versions below instead of a global "headless" switch.
 
+#include "engine/readability.hpp"
 #include "platform/clock.hpp"
 #include "platform/game_services.hpp"
 #include "platform/memory_prefs_store.hpp"
@@ -99,6 +100,8 @@ struct Services {
     AudioSink* audio = nullptr;
     Device* device = nullptr;
     Localization* localization = nullptr;
+    // Text size, palette and motion; lives across scenes. nullptr: the defaults.
+    Readability* readability = nullptr;
     // The game-services component; nullptr on a platform without one (the player stays
     // signed out and the gateway skips every call).
     platform::GameServices* gameServices = nullptr;
@@ -126,6 +129,7 @@ public:
         s.audio = &audio;
         s.device = &device;
         s.localization = &localization;
+        s.readability = &readability;
         s.appVersion = appVersion;
         return s;
     }
@@ -138,6 +142,7 @@ public:
     NullAudioSink audio;
     HeadlessDevice device;
     Localization localization;
+    Readability readability;
     std::string appVersion = "0.0.0";
 };
 

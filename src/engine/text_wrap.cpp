@@ -398,4 +398,32 @@ std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeas
     return joinLines(wrapTextLinesBalanced(text, maxWidth, measure, maxLines));
 }
 
+int fitWrappedTextSize(std::string_view text, int wanted, int smallest, int boxWidth, int boxHeight,
+                       bool balanced, const std::function<FontMetrics(int pixelSize)>& metricsAt) {
+    smallest = std::max(1, smallest);
+    if (wanted <= smallest)
+        return wanted;
+    const auto fits = [&](int size) {
+        const FontMetrics m = metricsAt(size);
+        const std::size_t lines = balanced ? wrapTextLinesBalanced(text, boxWidth, m.measure).size()
+                                           : wrapTextLines(text, boxWidth, m.measure).size();
+        return static_cast<long long>(lines) * m.lineHeight <= boxHeight;
+    };
+    if (fits(wanted))
+        return wanted;
+    // Fewer, shorter lines as the size falls: the largest size that fits, by halving.
+    int lo = smallest, hi = wanted - 1;
+    int best = smallest;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
 } // namespace hs::engine

@@ -35,6 +35,19 @@ std::vector<std::string> wrapTextLinesBalanced(std::string_view text, int maxWid
 std::string wrapTextBalanced(std::string_view text, int maxWidth, const TextMeasure& measure,
                              int maxLines = 0);
 
+// How a font of one pixel size measures: a piece's width and the height of a line.
+struct FontMetrics {
+    TextMeasure measure;
+    int lineHeight = 0;
+};
+
+// The pixel size at which wrapped text stays inside its box: `wanted` when its lines (at
+// boxWidth, balanced when asked) are no taller together than boxHeight, otherwise the largest
+// size from wanted down to `smallest` at which they are (`smallest` when none is). A word
+// wider than the box is cut between characters, so the width always fits.
+int fitWrappedTextSize(std::string_view text, int wanted, int smallest, int boxWidth, int boxHeight,
+                       bool balanced, const std::function<FontMetrics(int pixelSize)>& metricsAt);
+
 // Characters that may not start a line (closing brackets, stops and commas, small kana,
 // the prolonged sound mark) and that may not end one (opening brackets).
 bool isLineStartForbidden(char32_t c);

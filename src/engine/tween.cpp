@@ -1,5 +1,6 @@
 #include "engine/tween.hpp"
 
+#include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/widgets.hpp"
 
@@ -66,7 +67,17 @@ void Tween::OnUpdate(float dt) {
         dt = -m_delayLeft;
         m_delayLeft = 0.0f;
     }
-    const float step = duration > 0.0f ? dt / duration : 1.0f;
+    float length = duration;
+    if (const Readability* r = scene().services().readability; r != nullptr && r->reducedMotion()) {
+        // A repeating tween (a pulse, a blink) holds still at its far end instead.
+        if (style != TweenStyle::Once) {
+            m_progress = 1.0f;
+            apply(easedFactor());
+            return;
+        }
+        length = reducedDuration();
+    }
+    const float step = length > 0.0f ? dt / length : 1.0f;
     float p = m_progress + (m_forward ? step : -step);
     bool finished = false;
     if (p > 1.0f || p < 0.0f) {
@@ -94,6 +105,14 @@ void Tween::OnUpdate(float dt) {
         for (auto& h : onFinished)
             h();
     }
+}
+
+float Tween::reducedDuration() const {
+    return std::min(duration, Readability::kReducedTweenSeconds);
+}
+
+float TweenScale::reducedDuration() const {
+    return 0.0f;
 }
 
 void TweenPosition::apply(float f) {

@@ -54,6 +54,8 @@ public:
 
 protected:
     virtual void apply(float factor) = 0;
+    // How long a Once tween runs while motion is reduced.
+    virtual float reducedDuration() const;
 
 private:
     float m_progress = 0.0f;
@@ -80,6 +82,7 @@ public:
 
 protected:
     void apply(float factor) override;
+    float reducedDuration() const override;
 };
 
 // Fades the object: the alpha of every widget on it, and its material's "_Alpha" when the

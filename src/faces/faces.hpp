@@ -15,6 +15,7 @@
 #include "faces/google_play_controller_face.hpp"
 #include "faces/hoardspire_controller_face.hpp"
 #include "faces/keys_help_face.hpp"
+#include "faces/options_controller_face.hpp"
 #include "faces/pet_controller_face.hpp"
 #include "faces/player_controller_face.hpp"
 #include "faces/popup_controller_face.hpp"

@@ -35,6 +35,8 @@ inline constexpr const char* kUiLocalization = "UILocalization";
 inline constexpr const char* kLayoutCheck = "LayoutHandlerCheck";
 // Touch input and sound.
 inline constexpr const char* kUserInput = "UserInput";
+// The readability window (OptionsController).
+inline constexpr const char* kOptions = "OptionsController";
 
 // ---- the title ----
 inline constexpr const char* kTitleTexture = "TitleTexture";
@@ -167,5 +169,6 @@ inline constexpr const char* kRealMonsterSlot = "RealMonster";
 // The parts of a floating number.
 inline constexpr const char* kNumberBacking = "sprBacking";
 inline constexpr const char* kNumberLabel = "lblNumber";
+inline constexpr const char* kNumberMark = "sprMark";
 
 } // namespace hs::names

@@ -8,6 +8,7 @@
 #include "ui/frame_layout_types.hpp"
 #include "ui/keyboard_play.hpp"
 #include "ui/menu_layout_types.hpp"
+#include "ui/options_controller.hpp"
 #include "ui/popup_layout_types.hpp"
 #include "ui/service_screens.hpp"
 #include "ui/shop_layout_types.hpp"
@@ -32,6 +33,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterAdsLayoutTypes(r);
         RegisterServiceScreenLayoutTypes(r);
         RegisterKeyboardLayoutTypes(r);
+        RegisterOptionsLayoutTypes(r);
         return r;
     }();
     return types;

@@ -24,6 +24,7 @@
 #include "tower/tower_setup.hpp"
 #include "ui/keyboard_play.hpp"
 #include "ui/menu_setup.hpp"
+#include "ui/options_controller.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/service_screens.hpp"
 #include "ui/shop_setup.hpp"
@@ -131,6 +132,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddAds(scene, gameLayoutTypes()));
     layouts.push_back(AddServiceScreens(scene, gameLayoutTypes()));
     layouts.push_back(AddKeyboardPlay(scene, gameLayoutTypes()));
+    layouts.push_back(AddOptions(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection

@@ -97,6 +97,7 @@ void AddStandIns(engine::Scene& scene) {
     standIn<ConnectionFace, NoConnection>(scene, names::kConnection);
     standIn<ConfigurationFace, FixedConfiguration>(scene, names::kConfiguration);
     standIn<KeysHelpFace, NoKeysHelp>(scene, names::kKeysHelp);
+    standIn<OptionsControllerFace, StandInOptionsController>(scene, names::kOptions);
 }
 
 } // namespace hs

@@ -53,6 +53,14 @@ public:
     int m_iResets = 0;
 };
 
+// No readability window: nothing is ever open.
+class StandInOptionsController : public StandIn, public OptionsControllerFace {
+public:
+    void ShowOptions() override {}
+    void CloseOptions() override {}
+    bool IsOptionsOpen() const override { return false; }
+};
+
 // Until the gallery lands, the tower info window alone: shown and hidden by its object
 // name; a scene without the window has nothing to show.
 class StandInGalleryController : public StandIn, public GalleryControllerFace {

@@ -1,5 +1,6 @@
 #include "scene/title_controller.hpp"
 
+#include "economy/readability_store.hpp"
 #include "engine/scene.hpp"
 #include "platform/log.hpp"
 #include "scene/scenes.hpp"
@@ -47,6 +48,9 @@ void TitleController::OnStart() {
         s.localization->language = kLocalizationNames[static_cast<std::size_t>(m_iLanguage)];
     if (m_TitleTexture)
         m_TitleTexture->spriteName = m_TitleLocals[static_cast<std::size_t>(m_iLanguage)];
+    // The title is drawn at the player's text size already.
+    if (s.prefs && s.readability)
+        LoadReadability(*s.prefs, *s.readability);
 }
 
 void TitleController::OnUpdate(float dt) {

@@ -53,7 +53,7 @@ struct Handler {
     void (ListMenu::*run)();
 };
 
-constexpr std::array<Handler, 23> kHandlers{{
+constexpr std::array<Handler, 24> kHandlers{{
     {"OnClickMenu", &ListMenu::OnClickMenu},
     {"OnClickMenuClose", &ListMenu::OnClickMenuClose},
     {"OnClickMenuSave", &ListMenu::OnClickMenuSave},
@@ -77,6 +77,7 @@ constexpr std::array<Handler, 23> kHandlers{{
     {"OnClickMenuBGM", &ListMenu::OnClickMenuBGM},
     {"OnClickMenuSound", &ListMenu::OnClickMenuSound},
     {"OnClickMenuKeys", &ListMenu::OnClickMenuKeys},
+    {"OnClickMenuOptions", &ListMenu::OnClickMenuOptions},
 }};
 
 // A mail address that can stand in a mailto: link as it is: one '@', and only the letters,
@@ -150,6 +151,7 @@ void ListMenu::OnStart() {
     m_GoogleIGAWorks = &s.require<GoogleIGAWorksFace>(names::kAnalytics);
     m_Connection = &s.require<ConnectionFace>(names::kConnection);
     m_KeysHelp = &s.require<KeysHelpFace>(names::kKeysHelp);
+    m_OptionsController = &s.require<OptionsControllerFace>(names::kOptions);
     findMenuObjects();
 
     m_eToggle = m_Sprite ? toggleOfSprite(m_Sprite->spriteName) : TOGGLE::NONE;
@@ -475,6 +477,13 @@ void ListMenu::OnClickMenuCoupon() {
         m_PopupController->ShowPopup(LOGIN_REQUIRED, 0, {});
     else
         noConnection();
+}
+
+void ListMenu::OnClickMenuOptions() {
+    click();
+    hideMenu();
+    m_OptionsController->ShowOptions();
+    activity("menu_options");
 }
 
 void ListMenu::OnClickMenuReset() {

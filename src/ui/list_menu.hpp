@@ -25,6 +25,7 @@ class GalleryControllerFace;
 class GoogleIGAWorksFace;
 class GooglePlayControllerFace;
 class KeysHelpFace;
+class OptionsControllerFace;
 class PopupControllerFace;
 class SoundControllerFace;
 class TabMainUIFace;
@@ -59,6 +60,7 @@ public:
     GoogleIGAWorksFace* m_GoogleIGAWorks = nullptr;
     ConnectionFace* m_Connection = nullptr;
     KeysHelpFace* m_KeysHelp = nullptr;
+    OptionsControllerFace* m_OptionsController = nullptr;
 
     void OnCreate() override;
     void OnStart() override;
@@ -87,6 +89,7 @@ public:
     void OnClickMenuBGM();
     void OnClickMenuSound();
     void OnClickMenuKeys();
+    void OnClickMenuOptions();
 
     // Shows the toggle's flag in its sprite and label; other buttons are left alone.
     void SetToggles();

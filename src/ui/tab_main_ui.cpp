@@ -74,6 +74,7 @@ void TabMainUI::OnStart() {
     m_GalleryController = &s.require<GalleryControllerFace>(names::kGallery);
     m_RankingController = &s.require<RankingControllerFace>(names::kRanking);
     m_KeysHelp = &s.require<KeysHelpFace>(names::kKeysHelp);
+    m_OptionsController = &s.require<OptionsControllerFace>(names::kOptions);
     if (m_TabTowerAlert)
         m_TabTowerAlertTween = m_TabTowerAlert->getComponent<engine::TweenAlpha>();
 
@@ -142,6 +143,8 @@ void TabMainUI::OnBackKey() {
         m_GalleryController->CloseAllWindow();
     } else if (m_KeysHelp->IsKeysHelpOpen()) {
         m_KeysHelp->CloseKeysHelp();
+    } else if (m_OptionsController->IsOptionsOpen()) {
+        m_OptionsController->CloseOptions();
     } else if (m_PopupController->GetCurrentPopup() != NONE) {
         // A waiting popup stays: the popups decide that, told so by the flag.
         m_PopupController->ClosePopup(true);

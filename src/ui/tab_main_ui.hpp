@@ -121,6 +121,7 @@ private:
     GalleryControllerFace* m_GalleryController = nullptr;
     RankingControllerFace* m_RankingController = nullptr;
     KeysHelpFace* m_KeysHelp = nullptr;
+    OptionsControllerFace* m_OptionsController = nullptr;
     engine::TweenAlpha* m_TabTowerAlertTween = nullptr;
     bool m_bSetUp = false;
 };

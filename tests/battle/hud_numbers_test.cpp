@@ -4,6 +4,10 @@
 #include "battle/hud_fixture.hpp"
 #include "engine/tween.hpp"
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace hs::view_test {
 namespace {
 
@@ -70,6 +74,60 @@ TEST(HudNumbersShow, TextFlightAndTweensOfANumber) {
     EXPECT_EQ(info.m_GameObject->localPosition(), (Vec3{-300, 410, 0}));
     rig.frame(0.3f);
     EXPECT_GT(info.m_GameObject->localPosition().y, 410.0f);
+}
+
+// A number's kind reads from its colour and from its shape, in the usual palette and in the
+// colour-blind-safe one alike; switching palettes recolours every kind and the HP gauge.
+TEST(HudNumbersShow, EachKindKeepsItsShapeAndADistinctColourInBothPalettes) {
+    struct Kind {
+        const char* name;
+        bool critical, bonus, pet, offline;
+        const char* shape; // the mark's or the backing's sprite; empty: a plain number
+    };
+    const Kind kinds[] = {
+        {"normal", false, false, false, false, ""},
+        {"critical", true, false, false, false, "GUI_number_critical"},
+        {"bonus", false, true, false, false, "GUI_number_mark_bonus"},
+        {"pet", false, false, true, false, "GUI_number_mark_pet"},
+        {"offline gold", false, false, false, true, "GUI_number_mark_offline"},
+    };
+    ViewRig rig;
+    std::map<std::string, std::uint32_t> usual;
+    for (const bool safe : {false, true}) {
+        rig.services.readability.setColourBlindPalette(safe);
+        std::set<std::uint32_t> colours;
+        std::set<std::string> shapes;
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + (safe ? ", safe palette" : ", usual palette"));
+            rig.hud->ShowDamage({0, 0, 0}, {0, 100, 0}, "77", k.critical, k.bonus, k.pet, k.offline);
+            auto* number = rig.hud->m_DamageList.back().m_GameObject->getComponent<FloatingNumber>();
+            ASSERT_NE(number, nullptr);
+            const platform::Colour c = number->m_Label->colour;
+            const auto packed = (static_cast<std::uint32_t>(c.r * 255) << 16) |
+                                (static_cast<std::uint32_t>(c.g * 255) << 8) |
+                                static_cast<std::uint32_t>(c.b * 255);
+            colours.insert(packed);
+            if (safe)
+                EXPECT_NE(packed, usual[k.name]) << "the safe palette leaves this kind's colour";
+            else
+                usual[k.name] = packed;
+            std::string shape;
+            if (number->m_Mark) {
+                shape = number->m_Mark->spriteName;
+                // The mark takes the number's colour and stands clear left of the text.
+                EXPECT_EQ(number->m_Mark->colour, c);
+                EXPECT_LT(number->m_Mark->object().localPosition().x, -number->m_Mark->size.x / 2.0f);
+            } else if (number->m_Backing) {
+                shape = number->m_Backing->spriteName;
+            }
+            EXPECT_EQ(shape, k.shape);
+            shapes.insert(shape);
+        }
+        EXPECT_EQ(colours.size(), std::size(kinds));
+        EXPECT_EQ(shapes.size(), std::size(kinds));
+        rig.hud->SetHPGauge(0.5f);
+        EXPECT_EQ(rig.hud->m_HPGaugeBar->spriteName, safe ? BUI::HP_GAUGE_SAFE_SPRITE : BUI::HP_GAUGE_SPRITE);
+    }
 }
 
 TEST(HudNumbersShow, StrikesRiseTowardTheGaugeAndPetNumbersRiseToWhereStrikesStart) {

@@ -188,3 +188,54 @@ TEST(WrapText, JoinsLinesAndKeepsMalformedBytes) {
 
 } // namespace
 } // namespace hs::engine
+
+namespace hs::engine {
+namespace {
+
+// A font whose every character is half its size wide and whose lines are 1.25 sizes tall.
+FontMetrics halfEmFont(int size) {
+    FontMetrics m;
+    m.lineHeight = size + size / 4;
+    m.measure = [size](std::string_view s) { return charCount(s) * size / 2; };
+    return m;
+}
+
+// Wrapped text keeps its size while its lines fit the box's height, and otherwise gets the
+// largest size whose lines do: the larger text sizes never spill out of a box.
+TEST(TextFit, WrappedTextShrinksOnlyAsFarAsItsBoxNeeds) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int wanted, boxWidth, boxHeight;
+        int expected; // -1: any size that fits and is the largest that does
+    };
+    const Case cases[] = {
+        {"fits as it is", "a short line", 20, 400, 30, 20},
+        {"three lines at 150 %, two fit", "aaaa bbbb cccc dddd eeee ffff", 30, 200, 80, -1},
+        {"a Japanese sentence at 150 %",
+         "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B"
+         "\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93",
+         60, 200, 100, -1},
+        {"a box too small for any size", "aaaa bbbb cccc dddd", 40, 100, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int size = fitWrappedTextSize(c.text, c.wanted, 3, c.boxWidth, c.boxHeight, false, halfEmFont);
+        if (c.expected >= 0) {
+            EXPECT_EQ(size, c.expected);
+            continue;
+        }
+        const auto height = [&](int s) {
+            const FontMetrics m = halfEmFont(s);
+            return static_cast<int>(wrapTextLines(c.text, c.boxWidth, m.measure).size()) * m.lineHeight;
+        };
+        EXPECT_LT(size, c.wanted);
+        EXPECT_LE(height(size), c.boxHeight);
+        for (const std::string& line : wrapTextLines(c.text, c.boxWidth, halfEmFont(size).measure))
+            EXPECT_LE(halfEmFont(size).measure(line), c.boxWidth) << line;
+        EXPECT_GT(height(size + 1), c.boxHeight) << "a larger size would have fitted";
+    }
+}
+
+} // namespace
+} // namespace hs::engine

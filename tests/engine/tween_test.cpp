@@ -122,3 +122,55 @@ TEST_F(TweenTest, PingPongTurnsAtTheEnds) {
 
 } // namespace
 } // namespace hs::engine
+
+namespace hs::engine {
+namespace {
+
+// Reduced motion: a move or fade of any length is over within a short fixed time, a scale pop
+// snaps to its end at once, and a repeating pulse or blink holds still at its far end.
+TEST_F(TweenTest, ReducedMotionShortensOnceTweensSnapsPopsAndStillsRepeats) {
+    auto& move = obj.addComponent<TweenPosition>();
+    move.from = {0, 0, 0};
+    move.to = {0, 100, 0};
+    move.duration = 2.0f;
+    SceneObject& popper = scene.createObject("pop", &scene.uiRoot());
+    auto& pop = popper.addComponent<TweenScale>();
+    pop.from = {1.4f, 1.4f, 1};
+    pop.to = {1, 1, 1};
+    pop.duration = 0.3f;
+    pop.curve = TweenCurve::Overshoot;
+    SceneObject& blinker = scene.createObject("blink", &scene.uiRoot());
+    blinker.addComponent<Sprite>();
+    auto& blink = blinker.addComponent<TweenAlpha>();
+    blink.from = 0.0f;
+    blink.to = 1.0f;
+    blink.duration = 0.5f;
+    blink.style = TweenStyle::PingPong;
+    int finished = 0;
+    move.onFinished.push_back([&] { ++finished; });
+    scene.runSetUp();
+    headless.readability.setReducedMotion(true);
+
+    for (Tween* t : std::initializer_list<Tween*>{&move, &pop, &blink}) {
+        t->resetToBeginning();
+        t->playForward();
+    }
+    frames(1, 1.0f / 60.0f);
+    EXPECT_EQ(popper.localScale(), (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(blink.value(), 1.0f);
+    frames(static_cast<int>(Readability::kReducedTweenSeconds * 60.0f) + 1, 1.0f / 60.0f);
+    EXPECT_NEAR(obj.localPosition().y, 100, 1e-3);
+    EXPECT_EQ(finished, 1);
+    frames(20, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(blink.value(), 1.0f);
+
+    // Back to full motion: the same move takes its whole time again.
+    headless.readability.setReducedMotion(false);
+    move.resetToBeginning();
+    move.playForward();
+    frames(10);
+    EXPECT_NEAR(obj.localPosition().y, 50, 1e-3);
+}
+
+} // namespace
+} // namespace hs::engine

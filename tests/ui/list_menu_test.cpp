@@ -376,7 +376,7 @@ TEST_F(MenuTest, EveryEntryIsAConsoleOperation) {
                            "OnClickMenuStatus",   "OnClickMenuLanguage",    "OnClickMenuBattery",
                            "OnClickMenuBalloon",  "OnClickMenuCoupon",      "OnClickMenuReset",
                            "OnClickMenuLogin",    "OnClickMenuLogout",      "OnClickMenuBGM",
-                           "OnClickMenuSound"})
+                           "OnClickMenuSound",    "OnClickMenuOptions"})
         EXPECT_TRUE(scene->console().hasOperation(std::string("ListMenu.") + op)) << op;
     scene->console().call("ListMenu.OnClickMenuOpening", {});
     scene->console().call("ListMenu.OnClickMenuTutorial", {});

@@ -291,6 +291,14 @@ void SceneRenderer::render(const engine::Scene& scene, const Letterbox& box) {
         m_text.clear();
         m_lastScale = box.scale;
     }
+    if (const engine::Readability* r = scene.services().readability) {
+        if (r->textPercent() != m_textPercent) {
+            // Every line was laid out at the old size: lay them out again once.
+            m_text.clear();
+            m_textPercent = r->textPercent();
+        }
+        m_reducedMotion = r->reducedMotion();
+    }
     m_language = scene.services().localization != nullptr
                      ? languageFromLocalization(scene.services().localization->language)
                      : 1;
@@ -592,7 +600,16 @@ void SceneRenderer::drawLabel(const engine::Label& label) {
     const engine::Widget::Rect r = label.rect();
     const SDL_FRect box = windowRect(r.left, r.bottom, r.right, r.top);
     const float sy = std::fabs(label.object().lossyScale().y);
-    const int px = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * m_box.scale * sy));
+    const int laidOut = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * m_box.scale * sy));
+    int px = laidOut;
+    if (m_textPercent != 100) {
+        px = static_cast<int>(
+            std::lround(static_cast<float>(laidOut) * static_cast<float>(m_textPercent) / 100.0f));
+        // A line grows as far as its box is tall (an em holds the letters' full height), so
+        // that it never runs into the line above or below; wrapped text re-flows instead.
+        if (!label.wrap && px > laidOut)
+            px = std::max(laidOut, std::min(px, static_cast<int>(box.h)));
+    }
     if (px < 3)
         return;
     TextRenderer::Request req;
@@ -620,6 +637,19 @@ void SceneRenderer::drawLabel(const engine::Label& label) {
         fitted = &m_text.render(req);
         if (fitted->fill == nullptr)
             return;
+    }
+    // Wrapped text breaks at its box's width at any size; lines that then stand taller than
+    // the box (a larger text size, a long translation) get a smaller size that fits.
+    if (label.wrap && box.h >= 1.0f && static_cast<float>(fitted->height) > box.h) {
+        const int smaller = m_text.wrappedFitSize(req, static_cast<int>(box.h));
+        if (smaller != req.pixelSize) {
+            req.pixelSize = smaller;
+            req.outlinePixels =
+                req.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(smaller * 0.09f))) : 0;
+            fitted = &m_text.render(req);
+            if (fitted->fill == nullptr)
+                return;
+        }
     }
     const TextRenderer::Block& block = *fitted;
     const float w = static_cast<float>(block.width), h = static_cast<float>(block.height);

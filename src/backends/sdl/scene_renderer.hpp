@@ -125,6 +125,10 @@ private:
     std::vector<const engine::SceneObject*> m_uiOrder;
     SDL_Texture* m_shadow = nullptr; // one soft round shadow, stretched under every model
     int m_language = 1;
+    // The player's text size (percent) the cached text was laid out at, and whether hit
+    // flashes are left out.
+    int m_textPercent = 100;
+    bool m_reducedMotion = false;
     float m_lastScale = 0.0f;
     bool m_software = false; // drawing into a surface: exact-size art, whole-pixel copies
 };

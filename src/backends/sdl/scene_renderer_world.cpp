@@ -42,7 +42,8 @@ const engine::SceneObject* posedRootOf(const engine::SceneObject& o) {
     return nullptr;
 }
 
-Pose poseOfModel(const engine::SceneObject& root) {
+// stillHits: reduced motion, where a strike neither flashes nor pushes the monster back.
+Pose poseOfModel(const engine::SceneObject& root, bool stillHits) {
     const auto* animator = root.getComponent<engine::Animator>();
     if (animator == nullptr)
         return {};
@@ -51,7 +52,7 @@ Pose poseOfModel(const engine::SceneObject& root) {
     in.state = animator->currentStateName();
     in.normalizedTime = animator->normalizedTime();
     const auto hit = root.material.colours.find("_HitColor");
-    if (hit != root.material.colours.end() && hit->second.a > 0.0f)
+    if (!stillHits && hit != root.material.colours.end() && hit->second.a > 0.0f)
         in.hit = std::max({hit->second.r, hit->second.g, hit->second.b});
     return poseOf(in);
 }
@@ -213,7 +214,7 @@ SceneRenderer::Placement SceneRenderer::place(const engine::Camera& camera,
     at.angle = -zRotationOf(o);
     at.root = posedRootOf(o);
     if (at.root != nullptr) {
-        at.pose = poseOfModel(*at.root);
+        at.pose = poseOfModel(*at.root, m_reducedMotion);
         // The software renderer leaves the squash out: stretching a picture anew every frame
         // is the slowest thing it does, and a few percent of squash is not worth it there.
         if (m_software)
@@ -360,7 +361,7 @@ void SceneRenderer::drawModel(const engine::Camera& camera, const engine::SceneO
     }
     const Colour tint = m.getColour("_Color", {1, 1, 1, 1});
     std::optional<Colour> flash;
-    if (auto hit = m.colours.find("_HitColor"); hit != m.colours.end())
+    if (auto hit = m.colours.find("_HitColor"); hit != m.colours.end() && !m_reducedMotion)
         flash = hit->second;
     const bool flip = o.lossyScale().x < 0.0f;
     const float shown = alpha * tint.a * at.alpha;

@@ -116,6 +116,7 @@ void TextRenderer::clear() {
             SDL_DestroyTexture(e.block.outline);
     }
     m_cache.clear();
+    m_fits.clear();
 }
 
 SDL_Texture* TextRenderer::draw(TTF_Font* font, const std::string& text, const Request& r) {
@@ -161,6 +162,33 @@ const TextRenderer::Block& TextRenderer::render(const Request& r) {
     }
     it->second.lastUsed = m_frame;
     return it->second.block;
+}
+
+int TextRenderer::wrappedFitSize(const Request& r, int maxHeight) {
+    const Key key{r.text, r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align), r.outlinePixels};
+    const auto fitKey = std::make_tuple(key, maxHeight);
+    if (auto it = m_fits.find(fitKey); it != m_fits.end())
+        return it->second;
+    const auto metricsAt = [this, &r](int size) {
+        engine::FontMetrics m;
+        TTF_Font* f = m_fonts.font(r.language, size, 0);
+        if (f == nullptr)
+            return m;
+        m.lineHeight = TTF_FontLineSkip(f);
+        // The measure sets the font to its own size again: other sizes may be asked between.
+        m.measure = [this, &r, size](std::string_view piece) {
+            TTF_Font* g = m_fonts.font(r.language, size, 0);
+            return g != nullptr ? textWidth(g, piece) : 0;
+        };
+        return m;
+    };
+    const int size = engine::fitWrappedTextSize(r.text, r.pixelSize, 3, r.wrapWidth, maxHeight,
+                                                r.align == TextAlign::Center, metricsAt);
+    // Texts that change every frame would otherwise pile up sizes forever.
+    if (m_fits.size() >= 1024)
+        m_fits.clear();
+    m_fits.emplace(fitKey, size);
+    return size;
 }
 
 void TextRenderer::endFrame() {

@@ -81,6 +81,10 @@ public:
         int height = 0;
     };
     const Block& render(const Request& request);
+    // The pixel size at which a wrapped request's lines stand no taller than maxHeight (its
+    // own size when they do; 3 at the least), worked out once per request and height and kept
+    // until clear().
+    int wrappedFitSize(const Request& request, int maxHeight);
 
     // Frees the blocks not asked for during the last few frames; call once per frame.
     void endFrame();
@@ -97,6 +101,7 @@ private:
     SDL_Renderer* m_renderer;
     FontLibrary& m_fonts;
     std::map<Key, Entry> m_cache;
+    std::map<std::tuple<Key, int>, int> m_fits;
     std::uint64_t m_frame = 0;
     Block m_empty;
 };

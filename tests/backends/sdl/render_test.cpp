@@ -376,6 +376,13 @@ TEST_F(RenderRules, ModelsFollowTheCameraWithTintAlphaAndHitFlash) {
     EXPECT_EQ(at(p, 300, 280).r, 20) << "a layer the camera does not see is not drawn";
     EXPECT_EQ(at(p, 0, -600 + 30).r, 20) << "a disabled camera draws nothing";
     SDL_FreeSurface(p);
+
+    // Reduced motion: a strike does not flash.
+    m_headless.readability.setReducedMotion(true);
+    p = draw();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(at(p, 0, 280).r, 128, 2);
+    SDL_FreeSurface(p);
 }
 
 TEST_F(RenderRules, MapStripsTileAcrossTheViewBehindEverything) {
@@ -482,6 +489,66 @@ TEST_F(RenderRules, AOneLineLabelTooLongForItsBoxShrinksIntoIt) {
             ++tallest;
     EXPECT_GT(tallest, 30);
     SDL_FreeSurface(p);
+}
+
+// The player's text size scales every label; what then outgrows its box is drawn smaller
+// inside it: one line to the box's width, wrapped text re-wrapped at the width and then
+// shrunk to the height.
+TEST_F(RenderRules, LargerTextSizesGrowLabelsAndKeepThemInsideTheirBoxes) {
+    if (!FontLibrary().face(1))
+        GTEST_SKIP() << "no installed font for Latin text";
+    struct Case {
+        const char* text;
+        float y, width, height;
+        int fontSize;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"Fits", 700, 400, 120, 40, false},
+        {"123,456,789,012", 400, 200, 80, 60, false},
+        {"Tight Day 12", -400, 400, 48, 36, false}, // a list row's line between two others
+        {"Numbers differ by mark too: a bonus carries a chest, a pet's number a paw.", 0, 400, 110, 30, true},
+    };
+    engine::SceneObject& ui = m_scene.uiRoot();
+    for (const Case& c : cases) {
+        engine::SceneObject& o = m_scene.createObject("lbl", &ui);
+        o.setLocalPosition({-100 + c.width / 2, c.y, 0});
+        auto& l = o.addComponent<engine::Label>();
+        l.size = {c.width, c.height};
+        l.fontSize = c.fontSize;
+        l.wrap = c.wrap;
+        l.text = c.text;
+    }
+    m_scene.runSetUp();
+    const auto litRows = [](SDL_Surface* p, float top, float bottom) {
+        int rows = 0;
+        for (float y = top; y > bottom; y -= 1.0f)
+            if (litPixels(p, 0, 1080, y, y - 1) > 0)
+                ++rows;
+        return rows;
+    };
+    SDL_Surface* normal = draw();
+    ASSERT_NE(normal, nullptr);
+    m_headless.readability.setTextPercent(150);
+    SDL_Surface* large = draw();
+    ASSERT_NE(large, nullptr);
+    // The label that fits grows by about half.
+    EXPECT_GT(litRows(large, 760, 640), litRows(normal, 760, 640) * 13 / 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int left = 540 - 100, right = 540 - 100 + static_cast<int>(c.width);
+        const float top = c.y + c.height / 2, bottom = c.y - c.height / 2;
+        EXPECT_GT(litPixels(large, left, right, top, bottom), 100) << "nothing drawn in the box";
+        EXPECT_EQ(litPixels(large, right + 2, 1080, top + 60, bottom - 60), 0) << "runs past its box's right";
+        EXPECT_EQ(litPixels(large, 0, left - 2, top + 60, bottom - 60), 0) << "runs past its box's left";
+        // Wrapped lines stay within their box's height; a single line grows no taller than an
+        // em the box's height, so only a descender may reach a little under it.
+        const float slack = c.wrap ? 4.0f : c.height / 4.0f;
+        EXPECT_EQ(litPixels(large, left, right, top + 60, top + slack), 0) << "runs over its box's top";
+        EXPECT_EQ(litPixels(large, left, right, bottom - slack, bottom - 60), 0) << "runs under its box";
+    }
+    SDL_FreeSurface(normal);
+    SDL_FreeSurface(large);
 }
 
 } // namespace
