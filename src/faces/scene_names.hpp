@@ -135,6 +135,10 @@ inline constexpr const char* kVideoPanel = "VideoPanel";
 inline constexpr const char* kServiceScreens = "ServiceScreens";
 inline constexpr const char* kServiceAchievementRow = "ServiceAchievementRow";
 inline constexpr const char* kServiceLeaderboardRow = "ServiceLeaderboardRow";
+// The file chooser of the menu's export and import (FileChooser): the controller, and the
+// template of one row of its list.
+inline constexpr const char* kFileChooser = "FileChooser";
+inline constexpr const char* kFileChooserRowTemplate = "FileChooserRow";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

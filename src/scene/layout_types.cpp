@@ -5,6 +5,7 @@
 #include "services/ads_controller.hpp"
 #include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/frame_layout_types.hpp"
 #include "ui/menu_layout_types.hpp"
 #include "ui/popup_layout_types.hpp"
@@ -30,6 +31,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterSoundLayoutTypes(r);
         RegisterAdsLayoutTypes(r);
         RegisterServiceScreenLayoutTypes(r);
+        RegisterFileChooserLayoutTypes(r);
         return r;
     }();
     return types;

@@ -22,6 +22,7 @@
 #include "services/sound_controller.hpp"
 #include "services/user_input.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/popup_setup.hpp"
 #include "ui/service_screens.hpp"
@@ -129,6 +130,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddSound(scene, gameLayoutTypes()));
     layouts.push_back(AddAds(scene, gameLayoutTypes()));
     layouts.push_back(AddServiceScreens(scene, gameLayoutTypes()));
+    layouts.push_back(AddFileChooser(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection
