@@ -641,8 +641,11 @@ bool GooglePlayController::ImportGame(const std::string& path) {
     std::string bytes;
     try {
         bytes = readRecordFile(path);
-    } catch (const RecordError& e) {
+    } catch (const RecordFileError& e) {
         importFailed(path, e, true);
+        return false;
+    } catch (const RecordError& e) {
+        importFailed(path, e, false);
         return false;
     }
     return importBytes(path, bytes);
@@ -688,15 +691,20 @@ void GooglePlayController::ExportGameFile(const std::string& path, std::function
 void GooglePlayController::ImportGameFile(const std::string& path, std::function<void(bool)> done) {
     files().post([this, path, done = std::move(done)]() mutable -> RecordFileWorker::Completion {
         std::string bytes;
-        std::optional<RecordFileError> problem;
+        std::optional<RecordError> problem;
+        bool unreadable = false;
         try {
             bytes = readRecordFile(path);
         } catch (const RecordFileError& e) {
             problem = e;
+            unreadable = true;
+        } catch (const RecordError& e) {
+            problem = e;
         }
-        return [this, path, bytes = std::move(bytes), problem = std::move(problem), done = std::move(done)] {
+        return [this, path, bytes = std::move(bytes), problem = std::move(problem), unreadable,
+                done = std::move(done)] {
             if (problem) {
-                importFailed(path, *problem, true);
+                importFailed(path, *problem, unreadable);
                 done(false);
                 return;
             }

@@ -198,13 +198,12 @@ std::string readRecordFile(const std::string& path) {
         bytes.append(buf, static_cast<std::size_t>(n));
         if (bytes.size() > kMaxRecordBytes) {
             ::close(fd);
-            throw RecordFileError(RecordFileProblem::Other,
-                                  "the file is larger than " + std::to_string(kMaxRecordBytes) + " bytes");
+            throw RecordError("the file is larger than " + std::to_string(kMaxRecordBytes) + " bytes");
         }
     }
     ::close(fd);
     if (bytes.empty())
-        throw RecordFileError(RecordFileProblem::Other, "the file is empty");
+        throw RecordError("the file is empty");
     return bytes;
 }
 

@@ -43,7 +43,8 @@ RecordFolderListing listRecordFolder(const std::filesystem::path& folder);
 // The bytes as the file at path: written beside it, synced and moved over it, so a failed
 // write leaves an older file as it was. Throws RecordFileError.
 void writeRecordFile(const std::string& path, const std::string& bytes);
-// The whole file at path, at most kMaxRecordBytes. Throws RecordFileError.
+// The whole file at path, at most kMaxRecordBytes. Throws RecordFileError when the file
+// cannot be read, RecordError when what it holds is empty or too large to be a record.
 std::string readRecordFile(const std::string& path);
 
 // One thread doing record-file work in the order asked; what each piece returns runs at a

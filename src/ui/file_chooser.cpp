@@ -140,6 +140,10 @@ std::string FileChooser::ShownFolder(const std::string& folder, std::size_t maxB
     std::size_t start = folder.size() - maxBytes;
     while (start < folder.size() && (static_cast<unsigned char>(folder[start]) & 0xC0) == 0x80)
         ++start;
+    // Whole folder names read better than a name cut in two.
+    if (const std::size_t slash = folder.find('/', start);
+        slash != std::string::npos && slash + 1 < folder.size())
+        start = slash;
     return "..." + folder.substr(start);
 }
 
