@@ -14,6 +14,10 @@ namespace hs {
 // The LOAD_GAME popup's parameter for the second question, the one whose message sets the
 // loaded game beside the live one.
 inline constexpr int kLoadQuestionBothSides = 2;
+// The same question for a game read from a record file, under the import's title.
+inline constexpr int kLoadQuestionFromFile = 3;
+// The import's title (the file chooser's too).
+inline constexpr int kImportTitleText = 451;
 
 // One folder as the file chooser shows it: its sub-folders, then the record files, each
 // sorted by name; dot files and anything else left out. problem is empty when the folder

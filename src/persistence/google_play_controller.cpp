@@ -388,9 +388,10 @@ void GooglePlayController::SavedGameLoaded(platform::GameServiceStatus status,
 
 void GooglePlayController::askToLoad(GameData record, GameSaveData loaded, std::string fileName) {
     const std::string question = LoadQuestion(loaded, record.playingTime);
+    const int kind = fileName.empty() ? kLoadQuestionBothSides : kLoadQuestionFromFile;
     m_waitingLoad = WaitingLoad{std::move(record), std::move(loaded), std::move(fileName)};
     m_PopupController->ClosePopup(false);
-    m_PopupController->ShowPopup(LOAD_GAME, kLoadQuestionBothSides, question);
+    m_PopupController->ShowPopup(LOAD_GAME, kind, question);
 }
 
 void GooglePlayController::ConfirmLoad() {

@@ -9,6 +9,7 @@
 #include "faces/faces.hpp"
 #include "platform/log.hpp"
 #include "platform/utf.hpp"
+#include "ui/story_texts.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -201,6 +202,8 @@ void FileChooser::Open(MODE eMode) {
     m_strSelected.clear();
     m_strReplace.clear();
     m_Panel->setActive(true);
+    // In the language of the moment: the player may have changed it since the last time.
+    FillLayoutTexts(*m_Panel, kScreen);
     m_lblTitle->text = text(eMode == MODE::EXPORT ? TEXT_EXPORT_TITLE : TEXT_IMPORT_TITLE);
     m_NameRow->setActive(eMode == MODE::EXPORT);
     if (eMode == MODE::EXPORT)

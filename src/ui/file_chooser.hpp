@@ -61,7 +61,7 @@ public:
     static constexpr const char* UP_ENTRY = "..";
     // Text ids.
     static constexpr int TEXT_EXPORT_TITLE = 450;
-    static constexpr int TEXT_IMPORT_TITLE = 451;
+    static constexpr int TEXT_IMPORT_TITLE = kImportTitleText;
     static constexpr int TEXT_UP = 452;
     static constexpr int TEXT_FILE_NAME = 453;
     static constexpr int TEXT_READING = 454;

@@ -417,6 +417,7 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
     balance->data.m_lMoney = 1;
     EXPECT_TRUE(gateway->ImportGame(file));
     EXPECT_EQ(popups->shown.back().type, LOAD_GAME);
+    EXPECT_EQ(popups->shown.back().param, kLoadQuestionFromFile);
     EXPECT_EQ(balance->data.m_iDay, 2);
     gateway->ConfirmLoad();
     EXPECT_EQ(balance->data.m_iDay, 500);

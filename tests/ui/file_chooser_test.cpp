@@ -220,6 +220,14 @@ TEST_F(FileChooserTest, AGameGoesOutAndComesBackThroughTheWindow) {
     EXPECT_EQ(chooser->m_strFolder, real(dir.path() / "backups"));
     EXPECT_EQ(entries(), "keep.ktr");
     ASSERT_TRUE(chooser->Pick("keep.ktr"));
+    // The picked row stands out from the way up above it.
+    const auto rows = chooser->m_List->boundViews();
+    ASSERT_EQ(rows.size(), 2u);
+    auto* up = dynamic_cast<FileChooserRow*>(rows[0]);
+    auto* picked = dynamic_cast<FileChooserRow*>(rows[1]);
+    ASSERT_TRUE(up && picked);
+    EXPECT_EQ(picked->m_strName, "keep.ktr");
+    EXPECT_NE(picked->m_Label->colour.b, up->m_Label->colour.b);
     chooser->OnClickOK();
     frame();
     EXPECT_FALSE(chooser->m_bOpen);
