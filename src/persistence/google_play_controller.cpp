@@ -149,11 +149,6 @@ RecordFileWorker& GooglePlayController::files() {
     return *m_files;
 }
 
-void GooglePlayController::SettleRecordFiles() {
-    if (m_files)
-        m_files->settle();
-}
-
 void GooglePlayController::SetCoupons(const platform::Settings& settings) {
     m_coupons.clear();
     m_specialCoupon.clear();
@@ -661,8 +656,12 @@ void GooglePlayController::ListRecordFolder(std::vector<std::string> folders,
             listing = listRecordFolder(folder);
             if (listing.problem.empty())
                 break;
-            platform::log::warning("FileChooser " + platform::printable(folder) + ": " + listing.problem);
         }
+        // Only the folder the player is left with is worth a line: the start's fallbacks
+        // (a documents folder nobody made) are not problems.
+        if (!listing.problem.empty())
+            platform::log::warning("FileChooser " + platform::printable(listing.folder) + ": " +
+                                   listing.problem);
         return [listing = std::move(listing), done = std::move(done)]() mutable { done(std::move(listing)); };
     });
 }

@@ -100,8 +100,6 @@ public:
                           std::function<void(RecordFolderListing)> done) override;
     void ExportGameFile(const std::string& path, std::function<void(bool)> done) override;
     void ImportGameFile(const std::string& path, std::function<void(bool)> done) override;
-    // Finishes the record-file work asked for so far (its results still wait for a frame).
-    void SettleRecordFiles();
 
 private:
     platform::GameServices* services() const;

@@ -4,8 +4,10 @@
 #include "persistence/record_files.hpp"
 #include "support/scratch_dir.hpp"
 
+#include <condition_variable>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,11 +61,32 @@ TEST(RecordFileWorker, ResultsWaitForThePoll) {
     EXPECT_EQ(runs, 0);
     worker.poll();
     EXPECT_EQ(runs, 1);
+    // A folder that does not answer holds only the worker: the poll returns at once and the
+    // answer comes at a later one.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    worker.post([&]() -> RecordFileWorker::Completion {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+        return [&runs] { ++runs; };
+    });
+    worker.poll();
+    EXPECT_EQ(runs, 1);
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    worker.settle();
+    worker.poll();
+    EXPECT_EQ(runs, 2);
+
     // A settling worker finishes at the poll what was asked before it.
     RecordFileWorker settling(true);
     settling.post([&runs]() -> RecordFileWorker::Completion { return [&runs] { ++runs; }; });
     settling.poll();
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 3);
 }
 
 } // namespace
