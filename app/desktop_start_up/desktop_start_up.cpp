@@ -44,7 +44,7 @@ std::map<std::string, int, std::less<>> achievementStepTotals(const platform::Se
 }
 
 DesktopStartUp::DesktopStartUp(const CommonOptions& options, const std::string& argv0, bool headless)
-    : m_random(options.seed) {
+    : m_random(options.seed), m_headless(headless) {
     const auto root = findAssetsRoot(argv0, given(options.assetsDir));
     if (!root)
         throw StartUpError("the game's asset folder was not found (it holds settings.ini); give it with "
@@ -102,6 +102,7 @@ engine::Services DesktopStartUp::services(engine::Device& device, engine::AudioS
     s.appVersion = applicationVersion();
     s.dataDir = m_dataDir.string();
     s.gameServices = m_gameServices.get();
+    s.settleBackgroundWork = m_headless;
     return s;
 }
 

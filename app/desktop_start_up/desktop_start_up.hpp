@@ -56,6 +56,7 @@ private:
     std::filesystem::path m_dataDir;
     std::unique_ptr<SqlitePrefsStore> m_prefs;
     platform::Random m_random;
+    bool m_headless;
     SystemClock m_clock;
     engine::Localization m_localization;
     engine::Readability m_readability;

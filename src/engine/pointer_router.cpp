@@ -36,6 +36,10 @@ void walk(SceneObject& o, platform::Vec2 p, UiHit& hit, bool clippedOut) {
         } else if (auto* t = dynamic_cast<TapArea*>(w)) {
             if (inside && !clippedOut)
                 hit = {nullptr, t, w, hit.list};
+        } else if (dynamic_cast<TextInput*>(w)) {
+            // A text field catches its tap, so that the host can give it the keyboard.
+            if (inside && !clippedOut)
+                hit = {nullptr, nullptr, w, hit.list};
         }
     }
     std::vector<SceneObject*> kids = o.children();

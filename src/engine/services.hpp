@@ -109,6 +109,10 @@ struct Services {
     std::string appVersion;
     // Where the game may keep user data (the prefs store lives there); empty headless.
     std::string dataDir;
+    // Work a controller hands to a thread of its own is finished before the frame that
+    // collects it: a headless run then sees each result at the same frame on every machine.
+    // A window leaves it off, so a slow disk never holds a frame.
+    bool settleBackgroundWork = false;
 };
 
 // Owns a full set of do-nothing / in-memory services; fields are public so a test can
@@ -131,6 +135,7 @@ public:
         s.localization = &localization;
         s.readability = &readability;
         s.appVersion = appVersion;
+        s.settleBackgroundWork = true;
         return s;
     }
 

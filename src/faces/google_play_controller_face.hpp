@@ -4,13 +4,31 @@
 // nothing comes back to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hs {
 
 // The LOAD_GAME popup's parameter for the second question, the one whose message sets the
 // loaded game beside the live one.
 inline constexpr int kLoadQuestionBothSides = 2;
+// The same question for a game read from a record file, under the import's title.
+inline constexpr int kLoadQuestionFromFile = 3;
+// The import's title (the file chooser's too).
+inline constexpr int kImportTitleText = 451;
+
+// One folder as the file chooser shows it: its sub-folders, then the record files, each
+// sorted by name; dot files and anything else left out. problem is empty when the folder
+// could be read, else the listing is empty and folder is the one asked for.
+struct RecordFolderListing {
+    std::string folder;
+    std::string parent; // empty at the top of the file system
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    std::string problem;
+};
 
 class GooglePlayControllerFace {
 public:
@@ -41,6 +59,27 @@ public:
     virtual bool HasLoadWaiting() const { return false; }
     virtual void ConfirmLoad() {}
     virtual void CancelLoad() {}
+    // Record files away from the frame: the work runs on a thread of the gateway's and done
+    // runs at the start of a later frame. ListRecordFolder lists the first of the folders
+    // that can be read (the last one tried when none can); the export writes the live game
+    // to the file and shows its notice; the import reads one with the checks of a cloud load
+    // and asks the load question. done gets whether the step succeeded. A gateway without
+    // record files answers at once with nothing done.
+    virtual void ListRecordFolder(std::vector<std::string> folders,
+                                  std::function<void(RecordFolderListing)> done) {
+        RecordFolderListing none;
+        none.folder = folders.empty() ? std::string() : folders.back();
+        none.problem = "no record files here";
+        done(std::move(none));
+    }
+    virtual void ExportGameFile(const std::string& path, std::function<void(bool)> done) {
+        (void)path;
+        done(false);
+    }
+    virtual void ImportGameFile(const std::string& path, std::function<void(bool)> done) {
+        (void)path;
+        done(false);
+    }
 };
 
 } // namespace hs

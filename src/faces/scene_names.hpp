@@ -143,6 +143,10 @@ inline constexpr const char* kKeyboardPlay = "KeyboardPlay";
 inline constexpr const char* kKeysHelp = "KeysHelp";
 inline constexpr const char* kKeysHelpPanel = "KeysHelpPanel";
 inline constexpr const char* kMenuKeys = "btnMenuKeys";
+// The file chooser of the menu's export and import (FileChooser): the controller, and the
+// template of one row of its list.
+inline constexpr const char* kFileChooser = "FileChooser";
+inline constexpr const char* kFileChooserRowTemplate = "FileChooserRow";
 
 // ---- the tower's view ----
 // The tower info window, which the gallery controller opens and closes.

@@ -12,11 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace hs {
@@ -36,9 +32,34 @@ constexpr int TEXT_COUPON_USED = 91;
 constexpr int TEXT_COUPON_FULL = 92;
 constexpr int TEXT_COUPON_OFFLINE = 93;
 constexpr int TEXT_COUPON_UNKNOWN = 94;
+constexpr int TEXT_EXPORTED = 464;
+constexpr int TEXT_EXPORT_FAILED = 465;
+constexpr int TEXT_IMPORTED = 466;
+constexpr int TEXT_NOT_A_RECORD = 467;
+constexpr int TEXT_NOW = 468;
+constexpr int TEXT_LOADED = 469;
+constexpr int TEXT_DAY = 470;
+constexpr int TEXT_GOLD = 471;
+constexpr int TEXT_WEAPON = 472;
+constexpr int TEXT_TOWER = 473;
+constexpr int TEXT_PLAYED = 474;
+constexpr int TEXT_IMPORT_UNREADABLE = 475;
+constexpr int TEXT_REASON_READ_ONLY = 476;
+constexpr int TEXT_REASON_FULL = 477;
+constexpr int TEXT_REASON_NOT_A_FILE = 478;
+constexpr int TEXT_REASON_OTHER = 479;
 
 const std::string& text(int id) {
     return ScreenText(id, names::kGooglePlay);
+}
+
+std::string textWith(int id, std::initializer_list<platform::FormatArg> args) {
+    return ScreenFormat(text(id), args, names::kGooglePlay);
+}
+
+// The name a notice shows for a record file: its last part, as the player typed or picked it.
+std::string shownFileName(const std::string& path) {
+    return platform::printable(std::filesystem::path(path).filename().string());
 }
 
 std::string couponError(int step) {
@@ -118,6 +139,14 @@ void GooglePlayController::OnCreate() {
 void GooglePlayController::OnUpdate(float) {
     if (auto* gs = services())
         gs->Poll();
+    if (m_files)
+        m_files->poll();
+}
+
+RecordFileWorker& GooglePlayController::files() {
+    if (!m_files)
+        m_files = std::make_unique<RecordFileWorker>(scene().services().settleBackgroundWork);
+    return *m_files;
 }
 
 void GooglePlayController::SetCoupons(const platform::Settings& settings) {
@@ -352,11 +381,12 @@ void GooglePlayController::SavedGameLoaded(platform::GameServiceStatus status,
     }
 }
 
-void GooglePlayController::askToLoad(GameData record, GameSaveData loaded) {
+void GooglePlayController::askToLoad(GameData record, GameSaveData loaded, std::string fileName) {
     const std::string question = LoadQuestion(loaded, record.playingTime);
-    m_waitingLoad = WaitingLoad{std::move(record), std::move(loaded)};
+    const int kind = fileName.empty() ? kLoadQuestionBothSides : kLoadQuestionFromFile;
+    m_waitingLoad = WaitingLoad{std::move(record), std::move(loaded), std::move(fileName)};
     m_PopupController->ClosePopup(false);
-    m_PopupController->ShowPopup(LOAD_GAME, kLoadQuestionBothSides, question);
+    m_PopupController->ShowPopup(LOAD_GAME, kind, question);
 }
 
 void GooglePlayController::ConfirmLoad() {
@@ -370,6 +400,8 @@ void GooglePlayController::ConfirmLoad() {
     m_BalanceController->data.SetValue(load.data);
     m_BalanceController->GameLoadResetPlayData();
     m_BattleController->LoadGame();
+    if (!load.fileName.empty())
+        m_PopupController->ShowPopup(GENERIC_NOTICE, 0, textWith(TEXT_IMPORTED, {load.fileName}));
 }
 
 namespace {
@@ -386,17 +418,18 @@ std::string playedText(double milliseconds) {
 
 std::string GooglePlayController::LoadQuestion(const GameSaveData& loaded, double loadedMilliseconds) const {
     const GameSaveData& live = m_BalanceController->data;
-    auto row = [](const char* name, const std::string& now, const std::string& then) {
-        return std::string(name) + (now.empty() ? "" : "  " + now) + "  |  " + then + "\n";
+    auto row = [](const std::string& name, const std::string& now, const std::string& then) {
+        return name + (now.empty() ? "" : "  " + now) + "  |  " + then + "\n";
     };
     // Five lines: what the tall window holds below its picture.
-    std::string out = row("Now", "", "Loaded");
-    out += row("Day", std::to_string(live.m_iDay), std::to_string(loaded.m_iDay));
-    out += row("Gold", std::to_string(live.m_lMoney), std::to_string(loaded.m_lMoney));
-    out += row("Weapon / Tower Lv.",
+    std::string out = row(text(TEXT_NOW), "", text(TEXT_LOADED));
+    out += row(text(TEXT_DAY), std::to_string(live.m_iDay), std::to_string(loaded.m_iDay));
+    out += row(text(TEXT_GOLD), std::to_string(live.m_lMoney), std::to_string(loaded.m_lMoney));
+    out += row(text(TEXT_WEAPON) + " / " + text(TEXT_TOWER),
                std::to_string(live.m_iWeaponLevel) + " / " + std::to_string(live.m_iTowerLevel),
                std::to_string(loaded.m_iWeaponLevel) + " / " + std::to_string(loaded.m_iTowerLevel));
-    out += row("Played", playedText(slot0.TotalPlayingTime(nowTicks())), playedText(loadedMilliseconds));
+    out += row(text(TEXT_PLAYED), playedText(slot0.TotalPlayingTime(nowTicks())),
+               playedText(loadedMilliseconds));
     out.pop_back();
     return out;
 }
@@ -545,104 +578,139 @@ void GooglePlayController::SaveCouponWritten(platform::GameServiceStatus status)
 
 // ---- record files ----
 
-std::filesystem::path checkedRecordPath(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (path.empty())
-        throw RecordError("no file name was given");
-    if (path.size() > 4096 || !isValidUtf8(path) || path.find('\0') != std::string::npos)
-        throw RecordError("the file name is not a usable path");
-    const fs::path p(path);
-    for (const fs::path& part : p)
-        if (part == "..")
-            throw RecordError("the path may not climb out of a folder with \"..\"");
-    if (!p.has_filename())
-        throw RecordError("the path names a folder, not a file");
-    std::error_code ec;
-    const fs::file_status link = fs::symlink_status(p, ec);
-    if (fs::is_symlink(link))
-        throw RecordError("the path is a link; give the file itself");
-    if (fs::exists(link) && !fs::is_regular_file(link))
-        throw RecordError("the path is not a plain file");
-    const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec))
-        throw RecordError("the folder " + parent.string() + " does not exist");
-    return p;
+std::string GooglePlayController::exportBytes() const {
+    GameData record = slot0;
+    record.SetData(objectToString(m_BalanceController->data));
+    return record.ToString(nowTicks());
+}
+
+void GooglePlayController::exportFailed(const std::string& path, const RecordFileError& e) {
+    platform::log::warning("ExportGame " + platform::printable(path) + ": " + e.what());
+    int reason = TEXT_REASON_OTHER;
+    switch (e.problem) {
+    case RecordFileProblem::ReadOnly:
+        reason = TEXT_REASON_READ_ONLY;
+        break;
+    case RecordFileProblem::Full:
+        reason = TEXT_REASON_FULL;
+        break;
+    case RecordFileProblem::NotAFile:
+        reason = TEXT_REASON_NOT_A_FILE;
+        break;
+    case RecordFileProblem::Other:
+        break;
+    }
+    notice(textWith(TEXT_EXPORT_FAILED, {shownFileName(path), text(reason)}));
+}
+
+void GooglePlayController::importFailed(const std::string& path, const RecordError& e, bool read) {
+    platform::log::warning("ImportGame " + platform::printable(path) + ": " + e.what());
+    notice(textWith(read ? TEXT_IMPORT_UNREADABLE : TEXT_NOT_A_RECORD, {shownFileName(path)}));
+}
+
+bool GooglePlayController::importBytes(const std::string& path, const std::string& bytes) {
+    try {
+        GameData record = GameData::FromString(bytes, nowTicks());
+        GameSaveData loaded = stringToObject(record.data);
+        platform::log::info("ImportGame: the game was read from " + platform::printable(path));
+        askToLoad(std::move(record), std::move(loaded), shownFileName(path));
+    } catch (const RecordError& e) {
+        importFailed(path, e, false);
+        return false;
+    }
+    return true;
 }
 
 bool GooglePlayController::ExportGame(const std::string& path) {
-    namespace fs = std::filesystem;
     try {
-        const fs::path target = checkedRecordPath(path);
-        GameData record = slot0;
-        record.SetData(objectToString(m_BalanceController->data));
-        const std::string bytes = record.ToString(nowTicks());
-        // Written beside the target and moved over it, so a failed write leaves any older
-        // file as it was.
-        fs::path temp = target;
-        temp += ".part";
-        // A link planted under the temporary name is refused, not followed.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throw RecordError("the file could not be written");
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        const bool written = done == bytes.size() && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!written) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw RecordError("the file could not be written");
-        }
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            throw RecordError("the file could not be put in place");
-        }
-    } catch (const RecordError& e) {
-        platform::log::warning("ExportGame " + platform::printable(path) + ": " + e.what());
-        notice(text(TEXT_SAVE_FAILED));
+        writeRecordFile(path, exportBytes());
+    } catch (const RecordFileError& e) {
+        exportFailed(path, e);
         return false;
     }
     platform::log::info("ExportGame: the game was written to " + platform::printable(path));
-    notice(text(TEXT_SAVED));
+    notice(textWith(TEXT_EXPORTED, {shownFileName(path)}));
     return true;
 }
 
 bool GooglePlayController::ImportGame(const std::string& path) {
+    std::string bytes;
     try {
-        const std::filesystem::path source = checkedRecordPath(path);
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(source, ec);
-        if (ec)
-            throw RecordError("the file cannot be read");
-        if (size > kMaxRecordBytes)
-            throw RecordError("the file is larger than " + std::to_string(kMaxRecordBytes) + " bytes");
-        std::ifstream in(source, std::ios::binary);
-        if (!in)
-            throw RecordError("the file cannot be read");
-        std::string bytes;
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-            throw RecordError("the file could not be read whole");
-        if (bytes.empty())
-            throw RecordError("the file is empty");
-        GameData record = GameData::FromString(bytes, nowTicks());
-        GameSaveData loaded = stringToObject(record.data);
-        platform::log::info("ImportGame: the game was read from " + platform::printable(path));
-        askToLoad(std::move(record), std::move(loaded));
+        bytes = readRecordFile(path);
+    } catch (const RecordFileError& e) {
+        importFailed(path, e, true);
+        return false;
     } catch (const RecordError& e) {
-        platform::log::warning("ImportGame " + platform::printable(path) + ": " + e.what());
-        notice(text(TEXT_READ_FAILED));
+        importFailed(path, e, false);
         return false;
     }
-    return true;
+    return importBytes(path, bytes);
+}
+
+void GooglePlayController::ListRecordFolder(std::vector<std::string> folders,
+                                            std::function<void(RecordFolderListing)> done) {
+    files().post([folders = std::move(folders),
+                  done = std::move(done)]() mutable -> RecordFileWorker::Completion {
+        RecordFolderListing listing;
+        for (const std::string& folder : folders) {
+            listing = listRecordFolder(folder);
+            if (listing.problem.empty())
+                break;
+        }
+        // Only the folder the player is left with is worth a line: the start's fallbacks
+        // (a documents folder nobody made) are not problems.
+        if (!listing.problem.empty())
+            platform::log::warning("FileChooser " + platform::printable(listing.folder) + ": " +
+                                   listing.problem);
+        return [listing = std::move(listing), done = std::move(done)]() mutable { done(std::move(listing)); };
+    });
+}
+
+void GooglePlayController::ExportGameFile(const std::string& path, std::function<void(bool)> done) {
+    // The record is made now, from the game as the player sees it; only the disk waits.
+    files().post([this, path, bytes = exportBytes(),
+                  done = std::move(done)]() mutable -> RecordFileWorker::Completion {
+        std::optional<RecordFileError> problem;
+        try {
+            writeRecordFile(path, bytes);
+        } catch (const RecordFileError& e) {
+            problem = e;
+        }
+        return [this, path, problem = std::move(problem), done = std::move(done)] {
+            if (problem) {
+                exportFailed(path, *problem);
+            } else {
+                platform::log::info("ExportGame: the game was written to " + platform::printable(path));
+                notice(textWith(TEXT_EXPORTED, {shownFileName(path)}));
+            }
+            done(!problem);
+        };
+    });
+}
+
+void GooglePlayController::ImportGameFile(const std::string& path, std::function<void(bool)> done) {
+    files().post([this, path, done = std::move(done)]() mutable -> RecordFileWorker::Completion {
+        std::string bytes;
+        std::optional<RecordError> problem;
+        bool unreadable = false;
+        try {
+            bytes = readRecordFile(path);
+        } catch (const RecordFileError& e) {
+            problem = e;
+            unreadable = true;
+        } catch (const RecordError& e) {
+            problem = e;
+        }
+        return [this, path, bytes = std::move(bytes), problem = std::move(problem), unreadable,
+                done = std::move(done)] {
+            if (problem) {
+                importFailed(path, *problem, unreadable);
+                done(false);
+                return;
+            }
+            done(importBytes(path, bytes));
+        };
+    });
 }
 
 } // namespace hs

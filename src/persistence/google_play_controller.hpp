@@ -4,11 +4,13 @@
 #include "engine/component.hpp"
 #include "faces/google_play_controller_face.hpp"
 #include "persistence/game_record.hpp"
+#include "persistence/record_files.hpp"
 #include "platform/game_services.hpp"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +95,11 @@ public:
     // A record file read with the checks of a cloud load and put in place of the live game;
     // false with a notice and a log line naming the file, the live game unchanged.
     bool ImportGame(const std::string& path);
+    // The same away from the frame, for the file chooser.
+    void ListRecordFolder(std::vector<std::string> folders,
+                          std::function<void(RecordFolderListing)> done) override;
+    void ExportGameFile(const std::string& path, std::function<void(bool)> done) override;
+    void ImportGameFile(const std::string& path, std::function<void(bool)> done) override;
 
 private:
     platform::GameServices* services() const;
@@ -103,11 +110,21 @@ private:
     void notice(const std::string& text);
     void failCoupon(int text);
     // Closes the current popup and asks whether the loaded game replaces the live one.
-    void askToLoad(GameData record, GameSaveData loaded);
+    void askToLoad(GameData record, GameSaveData loaded, std::string fileName = {});
+    // The record of the live game, as an export writes it.
+    std::string exportBytes() const;
+    // An imported file's bytes checked and asked about; false with the notice when they are
+    // no game record.
+    bool importBytes(const std::string& path, const std::string& bytes);
+    void exportFailed(const std::string& path, const RecordFileError& e);
+    void importFailed(const std::string& path, const RecordError& e, bool read);
+    RecordFileWorker& files();
+    std::unique_ptr<RecordFileWorker> m_files;
 
     struct WaitingLoad {
         GameData record;
         GameSaveData data;
+        std::string fileName; // the imported file's name; empty for the cloud
     };
     std::optional<WaitingLoad> m_waitingLoad;
 
@@ -120,10 +137,6 @@ private:
     void SaveCouponWritten(platform::GameServiceStatus status);
     platform::SlotUpdate slotUpdate(const GameData& record) const;
 };
-
-// A path the player gave for a record file, checked: not empty, no ".." part, not a folder,
-// not a link, in a folder that exists. Throws RecordError naming what is wrong.
-std::filesystem::path checkedRecordPath(const std::string& path);
 
 } // namespace hs
 

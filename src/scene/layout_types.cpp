@@ -5,6 +5,7 @@
 #include "services/ads_controller.hpp"
 #include "services/sound_controller.hpp"
 #include "tower/tower_layout_types.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/frame_layout_types.hpp"
 #include "ui/keyboard_play.hpp"
 #include "ui/menu_layout_types.hpp"
@@ -34,6 +35,7 @@ const engine::LayoutRegistry& gameLayoutTypes() {
         RegisterServiceScreenLayoutTypes(r);
         RegisterKeyboardLayoutTypes(r);
         RegisterOptionsLayoutTypes(r);
+        RegisterFileChooserLayoutTypes(r);
         return r;
     }();
     return types;

@@ -22,6 +22,7 @@
 #include "services/sound_controller.hpp"
 #include "services/user_input.hpp"
 #include "tower/tower_setup.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/keyboard_play.hpp"
 #include "ui/menu_setup.hpp"
 #include "ui/options_controller.hpp"
@@ -133,6 +134,7 @@ void buildGameScene(engine::Scene& scene, const GameOptions& options) {
     layouts.push_back(AddServiceScreens(scene, gameLayoutTypes()));
     layouts.push_back(AddKeyboardPlay(scene, gameLayoutTypes()));
     layouts.push_back(AddOptions(scene, gameLayoutTypes()));
+    layouts.push_back(AddFileChooser(scene, gameLayoutTypes()));
     AddUserInput(scene);
     AddDeviceServices(scene, options.connection
                                  ? options.connection

@@ -9,6 +9,7 @@
 #include "faces/faces.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
+#include "ui/file_chooser.hpp"
 
 #include <array>
 
@@ -53,11 +54,13 @@ struct Handler {
     void (ListMenu::*run)();
 };
 
-constexpr std::array<Handler, 24> kHandlers{{
+constexpr std::array<Handler, 26> kHandlers{{
     {"OnClickMenu", &ListMenu::OnClickMenu},
     {"OnClickMenuClose", &ListMenu::OnClickMenuClose},
     {"OnClickMenuSave", &ListMenu::OnClickMenuSave},
     {"OnClickMenuLoad", &ListMenu::OnClickMenuLoad},
+    {"OnClickMenuExport", &ListMenu::OnClickMenuExport},
+    {"OnClickMenuImport", &ListMenu::OnClickMenuImport},
     {"OnClickMenuAchievement", &ListMenu::OnClickMenuAchievement},
     {"OnClickMenuRanking", &ListMenu::OnClickMenuRanking},
     {"OnClickMenuOpening", &ListMenu::OnClickMenuOpening},
@@ -462,6 +465,21 @@ void ListMenu::OnClickMenuSound() {
     SetToggles();
     if (mute)
         activity("menu_sound_off");
+}
+
+// The file entries need neither the network nor a sign-in: the file stays on this machine.
+void ListMenu::OnClickMenuExport() {
+    click();
+    tween();
+    if (auto* chooser = scene().Find<FileChooser>(names::kFileChooser))
+        chooser->Open(FileChooser::MODE::EXPORT);
+}
+
+void ListMenu::OnClickMenuImport() {
+    click();
+    tween();
+    if (auto* chooser = scene().Find<FileChooser>(names::kFileChooser))
+        chooser->Open(FileChooser::MODE::IMPORT);
 }
 
 void ListMenu::OnClickMenuCoupon() {

@@ -70,6 +70,8 @@ public:
     void OnClickMenuClose();
     void OnClickMenuSave();
     void OnClickMenuLoad();
+    void OnClickMenuExport();
+    void OnClickMenuImport();
     void OnClickMenuAchievement();
     void OnClickMenuRanking();
     void OnClickMenuOpening();

@@ -170,11 +170,12 @@ void PopupController::open(const PopupData& popup) {
     case LOAD_GAME:
         // The second question: the loaded game beside the live one,
         // which needs the tall window.
-        if (popup.iParam1 != kLoadQuestionBothSides)
-            showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_LOAD_GAME));
+        if (popup.iParam1 == kLoadQuestionBothSides || popup.iParam1 == kLoadQuestionFromFile)
+            showText(m_PopupYNBig, m_PopupYNBigTitle,
+                     text(popup.iParam1 == kLoadQuestionFromFile ? kImportTitleText : TEXT_CLOUD_TITLE),
+                     m_PopupYNBigText, popup.strMessage);
         else
-            showText(m_PopupYNBig, m_PopupYNBigTitle, text(TEXT_CLOUD_TITLE), m_PopupYNBigText,
-                     popup.strMessage);
+            showText(m_PopupYN, m_PopupYNTitle, text(TEXT_CLOUD_TITLE), m_PopupYNText, text(TEXT_LOAD_GAME));
         break;
     case QUIT_GAME:
         showText(m_PopupYNBig, m_PopupYNBigTitle, text(TEXT_QUIT_TITLE), m_PopupYNBigText, text(TEXT_QUIT));

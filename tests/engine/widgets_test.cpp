@@ -175,6 +175,14 @@ TEST(HitTestTest, FindsTheTopMostShownUsableButton) {
     // A lower depth draws the button below the tap area that shares its parent.
     b1.depth = -1;
     EXPECT_EQ(hitTest(scene, {0, 0}).tapArea, &tapArea);
+
+    // A text field over them catches the point itself (the host then gives it the keyboard).
+    auto& field = scene.createObject("inputName", &ui).addComponent<TextInput>();
+    field.size = {200, 80};
+    const UiHit onField = hitTest(scene, {0, 0});
+    EXPECT_EQ(onField.widget, &field);
+    EXPECT_EQ(onField.button, nullptr);
+    EXPECT_EQ(onField.tapArea, nullptr);
 }
 
 TEST(ButtonTest, ReplaysItsScaleTweenAndSwapsItsSprite) {

@@ -104,6 +104,17 @@ protected:
             texts[id] = "t" + std::to_string(id) + " ";
         for (int id = 79; id <= 94; ++id)
             texts[id] = "t" + std::to_string(id);
+        // The record files' notices, and the load question's labels as the player reads them.
+        for (int id = 464; id <= 479; ++id)
+            texts[id] = "t" + std::to_string(id) + " {0}";
+        texts[465] = "t465 {0}: {1}";
+        const char* labels[] = {"Now", "Loaded", "Day", "Gold", "Weapon", "Tower", "Played"};
+        for (int i = 0; i < 7; ++i)
+            texts[468 + i] = labels[i];
+        texts[476] = "read-only";
+        texts[477] = "full";
+        texts[478] = "not a file";
+        texts[479] = "refused";
     }
 
     void signIn() {
@@ -399,18 +410,20 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
     balance->data.m_iDay = 500;
     balance->data.m_lMoney = 9999;
     EXPECT_TRUE(gateway->ExportGame(file));
-    EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t88"));
+    EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t464 backup.ktr"));
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
 
     balance->data.m_iDay = 2;
     balance->data.m_lMoney = 1;
     EXPECT_TRUE(gateway->ImportGame(file));
     EXPECT_EQ(popups->shown.back().type, LOAD_GAME);
+    EXPECT_EQ(popups->shown.back().param, kLoadQuestionFromFile);
     EXPECT_EQ(balance->data.m_iDay, 2);
     gateway->ConfirmLoad();
     EXPECT_EQ(balance->data.m_iDay, 500);
     EXPECT_EQ(balance->data.m_lMoney, 9999u);
     EXPECT_EQ(battle->loads, 1);
+    EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t466 backup.ktr"));
 
     auto write = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(dir.path() / name, std::ios::binary) << bytes;
@@ -418,37 +431,51 @@ TEST_F(GatewayTest, ExportedGameImportsAndBadFilesChangeNothing) {
     };
     std::filesystem::create_directory(dir.path() / "sub");
     std::filesystem::create_symlink(file, dir.path() / "link.ktr");
-    const std::string cases[] = {
-        "",
-        write("tag.ktr", "KTRv2:<GameSaveData />:1"),
-        write("short.ktr", "KTRv1:<GameSaveData />"),
-        write("xml.ktr", "KTRv1:<GameSaveData:1"),
-        write("range.ktr", "KTRv1:<GameSaveData><m_iStones>99999999999</m_iStones></GameSaveData>:1"),
-        write("utf8.ktr", "KTRv1:<GameSaveData><m_sUserID>\xc3</m_sUserID></GameSaveData>:1"),
-        write("empty.ktr", ""),
-        write("huge.ktr", "KTRv1:" + std::string(kMaxRecordBytes + 1, ' ') + ":1"),
-        (dir.path() / "missing.ktr").string(),
-        (dir.path() / "sub").string(),
-        (dir.path() / "sub" / ".." / "backup.ktr").string(),
-        (dir.path() / "link.ktr").string(),
+    // A file that cannot be read says so; one that reads but holds no game says that.
+    const struct {
+        std::string path;
+        std::string notice;
+    } cases[] = {
+        {"", "t475 "},
+        {write("tag.ktr", "KTRv2:<GameSaveData />:1"), "t467 tag.ktr"},
+        {write("short.ktr", "KTRv1:<GameSaveData />"), "t467 short.ktr"},
+        {write("xml.ktr", "KTRv1:<GameSaveData:1"), "t467 xml.ktr"},
+        {write("range.ktr", "KTRv1:<GameSaveData><m_iStones>99999999999</m_iStones></GameSaveData>:1"),
+         "t467 range.ktr"},
+        {write("utf8.ktr", "KTRv1:<GameSaveData><m_sUserID>\xc3</m_sUserID></GameSaveData>:1"),
+         "t467 utf8.ktr"},
+        {write("empty.ktr", ""), "t467 empty.ktr"},
+        {write("huge.ktr", "KTRv1:" + std::string(kMaxRecordBytes + 1, ' ') + ":1"), "t467 huge.ktr"},
+        {(dir.path() / "missing.ktr").string(), "t475 missing.ktr"},
+        {(dir.path() / "sub").string(), "t475 sub"},
+        {(dir.path() / "sub" / ".." / "backup.ktr").string(), "t475 backup.ktr"},
+        {(dir.path() / "link.ktr").string(), "t475 link.ktr"},
     };
     balance->data.m_iDay = 3;
-    for (const std::string& path : cases) {
-        SCOPED_TRACE(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         popups->closes.clear();
-        EXPECT_FALSE(gateway->ImportGame(path));
-        EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t87"));
+        EXPECT_FALSE(gateway->ImportGame(c.path));
+        EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, c.notice));
         EXPECT_EQ(popups->closes, std::vector<bool>{false});
         EXPECT_EQ(balance->data.m_iDay, 3);
     }
     EXPECT_EQ(battle->loads, 1);
 
-    // Exports go only where asked: not through a link, not into a missing folder.
-    for (const std::string& path :
-         {(dir.path() / "link.ktr").string(), (dir.path() / "no" / "x.ktr").string(),
-          (dir.path() / "sub" / ".." / "x.ktr").string()}) {
-        EXPECT_FALSE(gateway->ExportGame(path)) << path;
-        EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, "t89"));
+    // Exports go only where asked: not through a link, not into a missing folder; the notice
+    // names the file and why.
+    const struct {
+        std::string path;
+        std::string notice;
+    } refused[] = {
+        {(dir.path() / "link.ktr").string(), "t465 link.ktr: not a file"},
+        {(dir.path() / "no" / "x.ktr").string(), "t465 x.ktr: refused"},
+        {(dir.path() / "sub" / ".." / "x.ktr").string(), "t465 x.ktr: refused"},
+        {(dir.path() / "sub").string(), "t465 sub: not a file"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(gateway->ExportGame(c.path)) << c.path;
+        EXPECT_EQ(lastPopup(), popup(GENERIC_NOTICE, 0, c.notice));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.ktr"));
 
@@ -472,12 +499,11 @@ TEST_F(GatewayTest, LoadQuestionShowsBothGames) {
     saved.m_lMoney = 18'000'000'000ull;
     saved.m_iWeaponLevel = 150;
     saved.m_iTowerLevel = 37;
-    EXPECT_EQ(gateway->LoadQuestion(saved, 3.0 * 3600'000 + 61'000),
-              "Now  |  Loaded\n"
-              "Day  3  |  1200\n"
-              "Gold  250  |  18000000000\n"
-              "Weapon / Tower Lv.  4 / 0  |  150 / 37\n"
-              "Played  0h 02m  |  3h 01m");
+    EXPECT_EQ(gateway->LoadQuestion(saved, 3.0 * 3600'000 + 61'000), "Now  |  Loaded\n"
+                                                                     "Day  3  |  1200\n"
+                                                                     "Gold  250  |  18000000000\n"
+                                                                     "Weapon / Tower  4 / 0  |  150 / 37\n"
+                                                                     "Played  0h 02m  |  3h 01m");
 
     // Saying no drops the loaded game: the next question fetches again.
     signIn();

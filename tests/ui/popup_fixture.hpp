@@ -252,7 +252,7 @@ private:
         GlobalText& g = GlobalText::Instance();
         g.m_TextLocale = std::make_unique<std::array<GlobalText::ScriptLocale, MAX_LANGUAGES>>();
         auto& texts = (*g.m_TextLocale)[ENGLISH].m_Texts;
-        for (int id : {51, 52, 53, 54, 55, 56, 57, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72, 76, 79, 105})
+        for (int id : {51, 52, 53, 54, 55, 56, 57, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72, 76, 79, 105, 451})
             texts[id] = "t" + std::to_string(id);
         for (int id : {58, 62, 75, 77, 78, 108})
             texts[id] = "t" + std::to_string(id) + "({0})";
