@@ -5,6 +5,7 @@
 #include "faces/background_face.hpp"
 #include "faces/battle_face.hpp"
 #include "faces/battle_ui_controller_face.hpp"
+#include "faces/closable_window_face.hpp"
 #include "faces/configuration_face.hpp"
 #include "faces/connection_face.hpp"
 #include "faces/cut_scene_controller_face.hpp"

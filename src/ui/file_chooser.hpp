@@ -8,6 +8,7 @@
 #include "engine/component.hpp"
 #include "engine/layout.hpp"
 #include "engine/recycling_list.hpp"
+#include "faces/closable_window_face.hpp"
 #include "faces/google_play_controller_face.hpp"
 
 #include <cstddef>
@@ -49,7 +50,7 @@ public:
 
 // FileChooser: picks the folder and the file of an export or an import and hands the path to
 // the gateway.
-class FileChooser : public engine::Component {
+class FileChooser : public engine::Component, public ClosableWindowFace {
 public:
     enum class MODE { EXPORT, IMPORT };
     // The longest file name a player may type, in bytes (file systems allow 255; the
@@ -103,6 +104,8 @@ public:
 
     void Open(MODE eMode);
     void Close();
+    bool IsWindowOpen() const override { return m_bOpen; }
+    void CloseWindow() override { Close(); }
     // Takes a listed entry by its name (UP_ENTRY for the way up): a folder is opened, a file
     // picked (an export takes its name). False, changing nothing, for a name not listed or
     // while a folder is being read.

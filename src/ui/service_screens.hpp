@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/layout.hpp"
+#include "faces/closable_window_face.hpp"
 #include "platform/game_services.hpp"
 
 #include <array>
@@ -25,7 +26,9 @@ class AchievementController;
 inline constexpr const char* kServiceScreensLayout = "layouts/service_screens.xml";
 
 // Lists the game's achievements and leaderboards over the game, one window at a time.
-class ServiceScreens : public engine::Component, public platform::GameServiceScreens {
+class ServiceScreens : public engine::Component,
+                       public platform::GameServiceScreens,
+                       public ClosableWindowFace {
 public:
     static constexpr int kAchievementRows = 37;
     static constexpr int kLeaderboardRows = 5;
@@ -45,6 +48,8 @@ public:
     void OpenLeaderboards();
     void Close();
     bool IsOpen() const;
+    bool IsWindowOpen() const override { return IsOpen(); }
+    void CloseWindow() override { Close(); }
 
     // A readable title of an enumeration name: "WorldTop10" -> "World Top 10",
     // "HOARDSPIRE_HEIGHT" -> "Hoardspire Height".

@@ -75,6 +75,10 @@ void TabMainUI::OnStart() {
     m_RankingController = &s.require<RankingControllerFace>(names::kRanking);
     m_KeysHelp = &s.require<KeysHelpFace>(names::kKeysHelp);
     m_OptionsController = &s.require<OptionsControllerFace>(names::kOptions);
+    m_BackWindows.clear();
+    for (const char* name : {names::kFileChooser, names::kServiceScreens})
+        if (auto* window = s.Find<ClosableWindowFace>(name))
+            m_BackWindows.push_back(window);
     if (m_TabTowerAlert)
         m_TabTowerAlertTween = m_TabTowerAlert->getComponent<engine::TweenAlpha>();
 
@@ -134,6 +138,13 @@ void TabMainUI::UpdateTowerAlert() {
     }
 }
 
+ClosableWindowFace* TabMainUI::openBackWindow() const {
+    for (ClosableWindowFace* window : m_BackWindows)
+        if (window->IsWindowOpen())
+            return window;
+    return nullptr;
+}
+
 void TabMainUI::OnBackKey() {
     if (m_RankingController->IsEnabled()) {
         m_RankingController->CloseRanking();
@@ -148,6 +159,8 @@ void TabMainUI::OnBackKey() {
     } else if (m_PopupController->GetCurrentPopup() != NONE) {
         // A waiting popup stays: the popups decide that, told so by the flag.
         m_PopupController->ClosePopup(true);
+    } else if (ClosableWindowFace* window = openBackWindow()) {
+        window->CloseWindow();
     } else if (m_MenuPanel && m_MenuPanel->activeSelf()) {
         m_MenuPanel->setActive(false);
     } else {

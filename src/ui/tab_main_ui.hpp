@@ -72,6 +72,7 @@ public:
     void SetCutScene(bool bFlag) override;
     // What the device back key does this frame: closes the topmost window, or asks to quit.
     void OnBackKey();
+    ClosableWindowFace* openBackWindow() const;
 
     TabListFace* GetTabList(int iTabIndex) override;
     void HideMenuPanel() override;
@@ -121,6 +122,8 @@ private:
     GalleryControllerFace* m_GalleryController = nullptr;
     RankingControllerFace* m_RankingController = nullptr;
     KeysHelpFace* m_KeysHelp = nullptr;
+    // Windows the back key closes after the popups and before the menu; those the scene has.
+    std::vector<ClosableWindowFace*> m_BackWindows;
     OptionsControllerFace* m_OptionsController = nullptr;
     engine::TweenAlpha* m_TabTowerAlertTween = nullptr;
     bool m_bSetUp = false;

@@ -57,6 +57,15 @@ public:
     bool open = false;
 };
 
+// A window the back key closes before the menu (the file chooser, the service screens).
+class FakeWindow : public engine::Component, public ClosableWindowFace {
+public:
+    engine::UpdatePass updatePass() const override { return engine::UpdatePass::None; }
+    bool IsWindowOpen() const override { return open; }
+    void CloseWindow() override { open = false; }
+    bool open = false;
+};
+
 // The frame's layout on the real economy, with recording fakes for the controllers the tab
 // bar calls, the five lists and a menu panel.
 class TabMainUITest : public ::testing::Test {
@@ -73,6 +82,8 @@ protected:
         popups = &scene.createObject(names::kPopup).addComponent<FakePopups>();
         ranking = &scene.createObject(names::kRanking).addComponent<FakeRanking>();
         gallery = &scene.createObject(names::kGallery).addComponent<FakeGallery>();
+        chooser = &scene.createObject(names::kFileChooser).addComponent<FakeWindow>();
+        serviceScreens = &scene.createObject(names::kServiceScreens).addComponent<FakeWindow>();
         const char* lists[] = {names::kTransportList, names::kWeaponList, names::kTreasureList, nullptr,
                                names::kPotionList,    names::kStoneList};
         for (int tab = 0; tab < TabMainUIFace::TAB_COUNT; ++tab)
@@ -128,6 +139,8 @@ protected:
     FakePopups* popups = nullptr;
     FakeRanking* ranking = nullptr;
     FakeGallery* gallery = nullptr;
+    FakeWindow* chooser = nullptr;
+    FakeWindow* serviceScreens = nullptr;
     ListObject* lists[TabMainUIFace::TAB_COUNT]{};
     engine::SceneObject* menu = nullptr;
     TabMainUI* tabs = nullptr;
@@ -284,7 +297,17 @@ TEST_F(TabMainUITest, TheBackKeyClosesTheTopmostWindowFirstAndOtherwiseAsksToQui
     backKey();
     EXPECT_EQ(popups->closes, (std::vector<bool>{true, true}));
     EXPECT_TRUE(menu->activeSelf());
+    // A notice over the file chooser goes first, then the chooser, the service screens and
+    // at last the menu they were opened from.
+    chooser->open = true;
+    serviceScreens->open = true;
     popups->current = NONE;
+    backKey();
+    EXPECT_FALSE(chooser->open);
+    EXPECT_TRUE(serviceScreens->open);
+    backKey();
+    EXPECT_FALSE(serviceScreens->open);
+    EXPECT_TRUE(menu->activeSelf());
     backKey();
     EXPECT_FALSE(menu->activeSelf());
     EXPECT_TRUE(popups->shown.empty());
