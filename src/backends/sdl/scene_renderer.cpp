@@ -617,6 +617,7 @@ void SceneRenderer::drawLabel(const engine::Label& label) {
     req.language = languageForText(label.text, m_language);
     req.pixelSize = px;
     req.wrapWidth = label.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    req.boxHeight = label.wrap ? std::max(0, static_cast<int>(box.h)) : 0;
     req.align = label.alignment == engine::TextAlignment::Left    ? TextAlign::Left
                 : label.alignment == engine::TextAlignment::Right ? TextAlign::Right
                                                                   : TextAlign::Center;

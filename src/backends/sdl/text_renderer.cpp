@@ -18,12 +18,12 @@ int textWidth(TTF_Font* font, std::string_view piece) {
 }
 } // namespace
 
-std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced) {
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced, int maxLines) {
     if (wrapWidth <= 0 || font == nullptr)
         return text;
     const auto measure = [font](std::string_view piece) { return textWidth(font, piece); };
-    return balanced ? engine::wrapTextBalanced(text, wrapWidth, measure)
-                    : engine::wrapText(text, wrapWidth, measure);
+    return balanced ? engine::wrapTextBalanced(text, wrapWidth, measure, maxLines)
+                    : engine::wrapText(text, wrapWidth, measure, maxLines);
 }
 
 FontLibrary::FontLibrary() {
@@ -143,14 +143,19 @@ SDL_Texture* TextRenderer::draw(TTF_Font* font, const std::string& text, const R
 const TextRenderer::Block& TextRenderer::render(const Request& r) {
     if (r.text.empty())
         return m_empty;
-    const Key key{r.text, r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align), r.outlinePixels};
+    const Key key{r.text,          r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align),
+                  r.outlinePixels, r.boxHeight};
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         Entry e;
         if (TTF_Font* f = m_fonts.font(r.language, r.pixelSize, 0)) {
             // Lines break by our rules (SDL_ttf would cut Japanese before a closing mark),
             // measured with the fill's face so the outline gets the very same lines.
-            const std::string text = wrapForFont(f, r.text, r.wrapWidth, r.align == TextAlign::Center);
+            // Japanese phrases may take the lines the box has to spare.
+            const int lineSkip = std::max(1, TTF_FontLineSkip(f));
+            const int maxLines = r.boxHeight > 0 ? std::max(1, r.boxHeight / lineSkip) : 0;
+            const std::string text =
+                wrapForFont(f, r.text, r.wrapWidth, r.align == TextAlign::Center, maxLines);
             e.block.fill = draw(f, text, r);
             if (e.block.fill != nullptr)
                 SDL_QueryTexture(e.block.fill, nullptr, nullptr, &e.block.width, &e.block.height);
@@ -165,7 +170,8 @@ const TextRenderer::Block& TextRenderer::render(const Request& r) {
 }
 
 int TextRenderer::wrappedFitSize(const Request& r, int maxHeight) {
-    const Key key{r.text, r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align), r.outlinePixels};
+    const Key key{r.text,          r.language, r.pixelSize, r.wrapWidth, static_cast<int>(r.align),
+                  r.outlinePixels, r.boxHeight};
     const auto fitKey = std::make_tuple(key, maxHeight);
     if (auto it = m_fits.find(fitKey); it != m_fits.end())
         return it->second;

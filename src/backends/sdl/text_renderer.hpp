@@ -54,7 +54,8 @@ private:
 // The text with a '\n' at each place a label of that width breaks it, measured in the
 // font (see engine/text_wrap.hpp for the rules); balanced lines for centred text. A
 // wrapWidth <= 0 leaves it as it is.
-std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced);
+std::string wrapForFont(TTF_Font* font, const std::string& text, int wrapWidth, bool balanced,
+                        int maxLines = 0);
 
 class TextRenderer {
 public:
@@ -68,6 +69,8 @@ public:
         int language = 1;
         int pixelSize = 32;
         int wrapWidth = 0; // pixels; 0: break only at '\n'
+        // The box's height in pixels, for the lines wrapped text may take (0: unknown).
+        int boxHeight = 0;
         TextAlign align = TextAlign::Center;
         int outlinePixels = 0;
     };
@@ -91,7 +94,7 @@ public:
     void clear();
 
 private:
-    using Key = std::tuple<std::string, int, int, int, int, int>;
+    using Key = std::tuple<std::string, int, int, int, int, int, int>;
     struct Entry {
         Block block;
         std::uint64_t lastUsed = 0;
