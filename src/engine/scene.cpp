@@ -202,7 +202,9 @@ void Scene::refreshRunnable(Component& c) {
     const std::size_t p = static_cast<std::size_t>(c.m_pass) - 1;
     if (c.m_slot >= m_passes[p].size())
         return; // the scene is being taken down
-    setRunnable(p, c.m_slot, c.m_started && c.m_enabled && !c.m_destroyed && c.m_object->m_activeInHierarchy);
+    setRunnable(p, c.m_slot,
+                c.m_started && c.m_enabled && c.m_needsUpdate && !c.m_destroyed &&
+                    c.m_object->m_activeInHierarchy);
 }
 
 void Scene::refreshRunnable(SceneObject& object) {

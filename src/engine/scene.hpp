@@ -159,7 +159,7 @@ private:
     static constexpr std::size_t kPassCount = 4;
     std::vector<Component*> m_passes[kPassCount];
     // Beside each pass list, a bit per entry: set where that component would be updated now
-    // (started, enabled, not destroyed, its object active in the tree). It changes only when
+    // (started, enabled, with work to do, not destroyed, its object active in the tree). It changes only when
     // one of those does, so a frame jumps from one live entry to the next, past the many
     // pooled, inactive ones, without looking at their components.
     std::vector<std::uint64_t> m_runnable[kPassCount];

@@ -19,6 +19,12 @@ void Component::setEnabled(bool enabled) {
         m_object->scene().refreshRunnable(*this);
 }
 
+void Component::changeNeedsUpdate(bool needs) {
+    m_needsUpdate = needs;
+    if (m_object)
+        m_object->scene().refreshRunnable(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();
 }

@@ -42,6 +42,7 @@ void Tween::playForward() {
         m_delayLeft = delay;
     m_forward = true;
     m_playing = true;
+    setNeedsUpdate(true);
 }
 
 void Tween::playReverse() {
@@ -49,6 +50,7 @@ void Tween::playReverse() {
         m_delayLeft = delay;
     m_forward = false;
     m_playing = true;
+    setNeedsUpdate(true);
 }
 
 void Tween::sample(float progress) {
@@ -91,6 +93,7 @@ void Tween::OnUpdate(float dt) {
     apply(easedFactor());
     if (finished) {
         m_playing = false;
+        setNeedsUpdate(false);
         for (auto& h : onFinished)
             h();
     }
