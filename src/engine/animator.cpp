@@ -159,7 +159,7 @@ void Animator::setBool(std::string_view name, bool value) {
     const int id = parameterId(name);
     if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Bool)
         return warnUnknown("bool parameter", name);
-    m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
+    setValue(id, value ? 1 : 0);
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -175,7 +175,7 @@ void Animator::setInteger(std::string_view name, int value) {
     const int id = parameterId(name);
     if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Int)
         return warnUnknown("int parameter", name);
-    m_params[static_cast<std::size_t>(id)].value = value;
+    setValue(id, value);
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -227,6 +227,7 @@ void Animator::enter(int state, double normalizedTime) {
     m_state = &m_graph->states[static_cast<std::size_t>(state)];
     m_normalized = normalizedTime;
     m_freshEntry = true;
+    m_parametersSettled = false;
     ++m_entrySerial;
 }
 
@@ -261,6 +262,8 @@ bool Animator::conditionsHold(const Transition& t) const {
 }
 
 bool Animator::takeParameterTransition() {
+    if (m_parametersSettled)
+        return false;
     for (const int i : m_states[static_cast<std::size_t>(m_stateId)].onParameters) {
         const Transition& t = m_transitions[static_cast<std::size_t>(i)];
         if (conditionsHold(t)) {
@@ -268,6 +271,7 @@ bool Animator::takeParameterTransition() {
             return true;
         }
     }
+    m_parametersSettled = true;
     return false;
 }
 

@@ -33,6 +33,14 @@ SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_na
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setName(std::string name) {
+    if (name == m_name)
+        return;
+    m_scene->forgetName(m_name);
+    m_scene->forgetName(name);
+    m_name = std::move(name);
+}
+
 void SceneObject::setActive(bool active) {
     if (m_active == active)
         return;
@@ -67,6 +75,7 @@ std::vector<SceneObject*> SceneObject::children() const {
 }
 
 SceneObject& SceneObject::createChild(std::string name) {
+    m_scene->forgetName(name);
     m_children.push_back(std::unique_ptr<SceneObject>(new SceneObject(*m_scene, std::move(name))));
     SceneObject& child = *m_children.back();
     child.m_parent = this;
@@ -88,6 +97,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == this || (newParent && newParent->isDescendantOf(*this)))
         throw SceneError("cannot parent \"" + m_name + "\" under itself or its own child");
     const Vec3 world = position();
+    // The move changes which of two objects of one name comes first.
+    m_scene->forgetAllNames();
     std::unique_ptr<SceneObject> self = m_scene->detach(*this);
     m_parent = newParent;
     m_worldStale = true;
