@@ -333,9 +333,10 @@ TEST_F(SceneTest, ComponentsWithoutWorkArePassedByUntilWoken) {
     EXPECT_TRUE(frame().empty()); // awake but inactive
     napper.object().setActive(true);
     EXPECT_EQ(frame(), std::vector<std::string>{"napper.update"});
+    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 3.0f, 1e-5); // a tenth a frame
     tween.stop();
     frame();
-    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 2.0f, 1e-5);
+    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 3.0f, 1e-5);
 }
 
 // World positions are kept between asks; a change anywhere above must still show below.

@@ -201,8 +201,8 @@ TEST(SimReport, ACompareReportHasEveryChartOncePerSet) {
             c.seed = seed;
             writeRunFiles(out.path() / set, seed, playRun(c));
         }
-    writeReport(out.path(), {{out.path() / "base", "base"}, {out.path() / "compare", "modded"}}, seeds,
-                "test");
+    writeReport(out.path(), {{out.path() / "base", "base", {}}, {out.path() / "compare", "modded", {}}},
+                seeds, "test");
     std::ifstream in(out.path() / "report.html");
     std::stringstream html;
     html << in.rdbuf();
