@@ -87,13 +87,15 @@ int runWorker(const SimOptions& o, const Resolved& r) {
         c.scriptsOverlay = r.compareScripts;
     }
     const RunResult result = playRun(c, [](double t) { std::printf("P %.0f\n", t), std::fflush(stdout); });
-    writeRunFiles(o.out / o.workerSet, c.seed, result);
+    writeRunFiles(o.workerByPolicy ? o.out / o.workerSet / policyName(o.policy) : o.out / o.workerSet, c.seed,
+                  result);
     return 0;
 }
 
 struct Job {
     std::uint64_t seed;
     std::string set;
+    Policy policy;
 };
 
 struct Child {
@@ -106,7 +108,7 @@ struct Child {
 pid_t spawnWorker(const SimOptions& o, const Resolved& r, const Job& job, int& readFd) {
     std::vector<std::string> a{"/proc/self/exe",
                                "--policy",
-                               policyName(o.policy),
+                               policyName(job.policy),
                                "--hours",
                                number(o.seconds / 3600.0),
                                "--sample-seconds",
@@ -129,6 +131,8 @@ pid_t spawnWorker(const SimOptions& o, const Resolved& r, const Job& job, int& r
                                job.set};
     if (o.useSkills)
         a.push_back("--use-skills");
+    if (o.policies.size() > 1)
+        a.push_back("--worker-by-policy");
     if (o.compare) {
         a.push_back("--compare");
         a.push_back(o.compare->string());
@@ -219,8 +223,9 @@ bool runAll(const SimOptions& o, const Resolved& r, const std::vector<Job>& all,
                 ok = false;
                 if (bar)
                     std::fprintf(stderr, "\n");
-                std::fprintf(stderr, "hoardspire-sim: the run of seed %llu (%s) failed\n",
-                             static_cast<unsigned long long>(child.job.seed), child.job.set.c_str());
+                std::fprintf(stderr, "hoardspire-sim: the run of seed %llu (%s, %s) failed\n",
+                             static_cast<unsigned long long>(child.job.seed), child.job.set.c_str(),
+                             policyName(child.job.policy));
             }
             completed += o.seconds;
             ++finished;
@@ -259,12 +264,14 @@ int main(int argc, char** argv) {
     try {
         if (o.workerSeed)
             return runWorker(o, r);
-        std::vector<Job> all;
-        for (std::uint64_t s : o.seeds)
-            all.push_back({s, "base"});
+        std::vector<std::string> setNames{"base"};
         if (o.compare)
-            for (std::uint64_t s : o.seeds)
-                all.push_back({s, "compare"});
+            setNames.push_back("compare");
+        std::vector<Job> all;
+        for (const std::string& set : setNames)
+            for (Policy p : o.policies)
+                for (std::uint64_t s : o.seeds)
+                    all.push_back({s, set, p});
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const int jobs = std::min(o.jobs > 0 ? o.jobs : cores, static_cast<int>(all.size()));
         const bool bar = o.progress && isatty(2);
@@ -277,11 +284,19 @@ int main(int argc, char** argv) {
             "hoardspire-sim: %zu runs of %.0f game s in %.1f s (%d at once): %.0f game s per wall s\n",
             all.size(), o.seconds, wall, jobs, o.seconds * static_cast<double>(all.size()) / wall);
         if (o.report) {
-            std::vector<ChartSet> sets{{o.out / "base", "base tables"}};
+            std::vector<ChartSet> sets{{o.out / "base", "base tables", {}}};
             if (o.compare)
-                sets.push_back({o.out / "compare", "compare: " + o.compare->filename().string()});
-            const std::string caption = std::string("policy ") + policyName(o.policy) + ", " +
-                                        number(o.seconds / 3600.0) + " game hours, " +
+                sets.push_back({o.out / "compare", "compare: " + o.compare->filename().string(), {}});
+            std::string names;
+            for (Policy p : o.policies) {
+                names += (names.empty() ? "" : ", ") + std::string(policyName(p));
+                // Several players: each set's tables are in a folder per player.
+                if (o.policies.size() > 1)
+                    for (ChartSet& set : sets)
+                        set.players.push_back({policyName(p), set.dir / policyName(p)});
+            }
+            const std::string caption = std::string(o.policies.size() > 1 ? "policies " : "policy ") + names +
+                                        ", " + number(o.seconds / 3600.0) + " game hours, " +
                                         std::to_string(o.seeds.size()) + " seed(s)";
             writeReport(o.out, sets, o.seeds, caption);
             std::fprintf(stderr, "hoardspire-sim: wrote %s\n", (o.out / "report.html").c_str());

@@ -1,5 +1,6 @@
 #include "sim_options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -69,6 +70,33 @@ const char* policyName(Policy p) {
     return "?";
 }
 
+std::vector<Policy> parsePolicyList(const std::string& text) {
+    std::vector<Policy> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string name =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        Policy p = Policy::Idle;
+        if (name == "idle")
+            p = Policy::Idle;
+        else if (name == "greedy")
+            p = Policy::Greedy;
+        else if (name == "tower")
+            p = Policy::Tower;
+        else if (name == "casual")
+            p = Policy::Casual;
+        else
+            throw bad("--policy", "'" + name + "' is not a policy (idle, greedy, tower, casual)");
+        if (std::find(out.begin(), out.end(), p) != out.end())
+            throw bad("--policy", "'" + name + "' is listed twice");
+        out.push_back(p);
+        if (comma == std::string::npos)
+            return out;
+        start = comma + 1;
+    }
+}
+
 std::vector<std::uint64_t> parseSeedList(const std::string& text) {
     std::vector<std::uint64_t> seeds;
     std::size_t start = 0;
@@ -109,17 +137,8 @@ SimOptions parseSimArgs(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--policy") {
-            const std::string& v = value();
-            if (v == "idle")
-                o.policy = Policy::Idle;
-            else if (v == "greedy")
-                o.policy = Policy::Greedy;
-            else if (v == "tower")
-                o.policy = Policy::Tower;
-            else if (v == "casual")
-                o.policy = Policy::Casual;
-            else
-                throw bad(a, "'" + v + "' is not a policy (idle, greedy, tower, casual)");
+            o.policies = parsePolicyList(value());
+            o.policy = o.policies.front();
         } else if (a == "--days" || a == "--hours") {
             if (spanGiven)
                 throw bad(a, "give one of --days and --hours, once");
@@ -154,6 +173,8 @@ SimOptions parseSimArgs(const std::vector<std::string>& args) {
             o.report = false;
         } else if (a == "--worker-seed") {
             o.workerSeed = parseSeedList(value()).at(0);
+        } else if (a == "--worker-by-policy") {
+            o.workerByPolicy = true;
         } else if (a == "--worker-set") {
             o.workerSet = value();
             if (o.workerSet != "base" && o.workerSet != "compare")
@@ -166,7 +187,10 @@ SimOptions parseSimArgs(const std::vector<std::string>& args) {
         return o;
     if (o.out.empty())
         throw bad("--out", "an output folder is required");
-    if (o.policy == Policy::Casual && o.sessionMinutes * 60.0 * o.sessionsPerDay > 86400.0)
+    if (o.workerSeed && o.policies.size() != 1)
+        throw bad("--policy", "a worker plays one policy");
+    if (std::find(o.policies.begin(), o.policies.end(), Policy::Casual) != o.policies.end() &&
+        o.sessionMinutes * 60.0 * o.sessionsPerDay > 86400.0)
         throw bad("--sessions-per-day", "the sessions do not fit in a day");
     return o;
 }
@@ -175,7 +199,8 @@ std::string simUsage() {
     return "usage: hoardspire-sim --out DIR [options]\n"
            "Plays the game headless under a scripted player and writes CSV tables and report.html.\n"
            "\n"
-           "  --policy idle|greedy|tower|casual   the player (default greedy)\n"
+           "  --policy idle|greedy|tower|casual   the player (default greedy); a list such as\n"
+           "                                      greedy,casual plays each and charts them together\n"
            "  --days D | --hours H                game time to play (default 1 day)\n"
            "  --seeds LIST                        e.g. 1-8 or 1,4,9 (default 1)\n"
            "  --jobs N                            runs at once (default: one per core)\n"

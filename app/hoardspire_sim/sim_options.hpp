@@ -16,7 +16,9 @@ const char* policyName(Policy p);
 
 // Everything one run of the simulator was asked for. Times are game seconds.
 struct SimOptions {
+    // The players, each its own run of every seed; policy is the first (a worker's only one).
     Policy policy = Policy::Greedy;
+    std::vector<Policy> policies{Policy::Greedy};
     double seconds = 86400.0;
     std::vector<std::uint64_t> seeds{1};
     int jobs = 0; // 0: one per core
@@ -37,7 +39,14 @@ struct SimOptions {
     // Internal: play one seed of one set and write its tables (the worker processes).
     std::optional<std::uint64_t> workerSeed;
     std::string workerSet = "base";
+    // Internal: the worker's tables go in a folder of its player's name under its set, as
+    // they do when several players are asked for.
+    bool workerByPolicy = false;
 };
+
+// "greedy" or "greedy,casual"; throws std::invalid_argument naming a name that is not a
+// policy or comes twice.
+std::vector<Policy> parsePolicyList(const std::string& text);
 
 // Throws std::invalid_argument naming the option and what was wrong with it.
 SimOptions parseSimArgs(const std::vector<std::string>& args);

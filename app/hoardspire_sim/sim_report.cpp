@@ -99,6 +99,17 @@ const std::vector<Series>& seriesCharts() {
 
 const char* kTerminal = "set terminal svg size 600,360 enhanced font 'sans,11' background '#ffffff'\n";
 
+// The players of a set as drawn: the set's own folder when it lists none.
+std::vector<ChartPlayer> playersOf(const ChartSet& set) {
+    return set.players.empty() ? std::vector<ChartPlayer>{{"", set.dir}} : set.players;
+}
+
+// One colour a player (four policies at most), so that its seeds read as one group.
+const char* playerColour(std::size_t player) {
+    static const char* colours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd"};
+    return colours[player % (sizeof colours / sizeof colours[0])];
+}
+
 std::string seriesScript(const Series& s, const ChartSet& set, const std::vector<std::uint64_t>& seeds,
                          const fs::path& svg) {
     std::string gp = kTerminal;
@@ -110,41 +121,120 @@ std::string seriesScript(const Series& s, const ChartSet& set, const std::vector
         gp += "set logscale y\n";
     if (s.column == 13)
         gp += "set yrange [0:16]\n";
+    const std::vector<ChartPlayer> players = playersOf(set);
     // About 1500 points a line are plenty for a chart 600 pixels wide and keep a month's
     // report small.
     std::size_t rows = 0;
     if (!seeds.empty())
-        for (char ch : readFile(set.dir / ("seed-" + std::to_string(seeds.front()) + ".csv")))
+        for (char ch : readFile(players.front().dir / ("seed-" + std::to_string(seeds.front()) + ".csv")))
             rows += ch == '\n';
     const std::string stride = std::to_string(std::max<std::size_t>(1, rows / 1500));
     gp += "plot ";
     const std::string col = std::to_string(s.column);
-    for (std::size_t i = 0; i < seeds.size(); ++i) {
-        const fs::path csv = set.dir / ("seed-" + std::to_string(seeds[i]) + ".csv");
-        if (i)
-            gp += ", ";
-        // A log scale cannot show 0: those rows are left out of the line.
-        const std::string y = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
-        gp += gpQuote(csv.string()) + " skip 1 every " + stride + " using ($1/3600):" + y +
-              " with lines title 'seed " + std::to_string(seeds[i]) + "'";
-    }
+    // A log scale cannot show 0: those rows are left out of the line.
+    const std::string y = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
+    for (std::size_t p = 0; p < players.size(); ++p)
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            const fs::path csv = players[p].dir / ("seed-" + std::to_string(seeds[i]) + ".csv");
+            if (p || i)
+                gp += ", ";
+            gp +=
+                gpQuote(csv.string()) + " skip 1 every " + stride + " using ($1/3600):" + y + " with lines ";
+            if (set.players.empty())
+                gp += "title 'seed " + std::to_string(seeds[i]) + "'";
+            else
+                gp += "lc rgb '" + std::string(playerColour(p)) + "' " +
+                      (i == 0 ? "title " + gpQuote(players[p].name) : std::string("notitle"));
+        }
     return gp + "\n";
 }
 
-std::string timelineScript(const std::vector<MilestoneStats>& stats, const ChartSet& set, const fs::path& dat,
-                           const fs::path& svg) {
+std::string timelineHeader(std::size_t rows, const ChartSet& set, const fs::path& svg) {
     std::string gp = "set terminal svg size 600," +
-                     std::to_string(std::max<std::size_t>(360, 120 + 16 * stats.size())) +
+                     std::to_string(std::max<std::size_t>(360, 120 + 16 * rows)) +
                      " enhanced font 'sans,10' background '#ffffff'\n";
     gp += "set output " + gpQuote(svg.string()) + "\n";
     gp += "set title " + gpQuote("milestones (median, min to max) - " + set.title) + "\n";
+    return gp;
+}
+
+const char* kNothingReached = "set label 1 'no milestone reached' at graph 0.5, 0.5 center\nset xrange "
+                              "[0:1]\nset yrange [0:1]\nplot 1/0\n";
+
+std::string timelineScript(const std::vector<MilestoneStats>& stats, const ChartSet& set, const fs::path& dat,
+                           const fs::path& svg) {
+    std::string gp = timelineHeader(stats.size(), set, svg);
     gp += "set xlabel 'game hours'\nset grid x\nunset key\nset offsets 0, 0, 1, 1\n";
     if (stats.empty())
-        return gp + "set label 1 'no milestone reached' at graph 0.5, 0.5 center\nset xrange [0:1]\nset "
-                    "yrange [0:1]\n"
-                    "plot 1/0\n";
+        return gp + kNothingReached;
     return gp + "set ytics font 'sans,8'\nplot " + gpQuote(dat.string()) +
            " using 2:1:3:4:ytic(5) with xerrorbars pt 7 ps 0.6\n";
+}
+
+// Every milestone any player reached, earliest (by the smallest median over the players) first.
+std::vector<std::string> milestoneUnion(const std::vector<std::vector<MilestoneStats>>& perPlayer) {
+    std::map<std::string, double> first;
+    for (const auto& stats : perPlayer)
+        for (const auto& m : stats)
+            if (auto [it, fresh] = first.emplace(m.name, m.median); !fresh)
+                it->second = std::min(it->second, m.median);
+    std::vector<std::string> names;
+    for (const auto& [name, at] : first)
+        names.push_back(name);
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const auto& a, const auto& b) { return first[a] < first[b]; });
+    return names;
+}
+
+const MilestoneStats* findStats(const std::vector<MilestoneStats>& stats, const std::string& name) {
+    for (const auto& m : stats)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+// The players' milestones on one timeline: a row a milestone, each player's bar a little
+// above or below the row's middle in its own colour.
+std::string playersTimelineScript(const std::vector<std::vector<MilestoneStats>>& perPlayer,
+                                  const std::vector<ChartPlayer>& players, const ChartSet& set,
+                                  const fs::path& charts, const fs::path& svg) {
+    const std::vector<std::string> names = milestoneUnion(perPlayer);
+    std::string gp = timelineHeader(names.size(), set, svg);
+    gp += "set xlabel 'game hours'\nset grid x\nset key bottom right\nset offsets 0, 0, 1, 1\n";
+    if (names.empty())
+        return gp + "unset key\n" + kNothingReached;
+    std::string tics;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string label = names[i];
+        std::replace_if(
+            label.begin(), label.end(), [](char c) { return c == '\'' || c == '\\'; }, '_');
+        tics += (i ? ", " : "") + gpQuote(label) + " " + std::to_string(i);
+    }
+    gp += "set ytics font 'sans,8' noenhanced (" + tics + ")\nplot ";
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        const double offset =
+            players.size() > 1
+                ? 0.5 * (static_cast<double>(p) / static_cast<double>(players.size() - 1) - 0.5)
+                : 0.0;
+        std::string dat;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (const MilestoneStats* m = findStats(perPlayer[p], names[i])) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%.3f %.4f %.4f %.4f\n", static_cast<double>(i) + offset,
+                              m->median / 3600, m->min / 3600, m->max / 3600);
+                dat += line;
+            }
+        const fs::path file = charts / ("milestones-" + players[p].name + ".dat");
+        writeFile(file, dat);
+        if (p)
+            gp += ", ";
+        // A player that reached nothing still gets its key entry.
+        gp += dat.empty() ? "1/0 with points pt 7 lc rgb '" + std::string(playerColour(p)) + "' title " +
+                                gpQuote(players[p].name)
+                          : gpQuote(file.string()) + " using 2:1:3:4 with xerrorbars pt 7 ps 0.6 lc rgb '" +
+                                playerColour(p) + "' title " + gpQuote(players[p].name);
+    }
+    return gp + "\n";
 }
 
 std::string stripXmlProlog(std::string svg) {
@@ -159,6 +249,30 @@ std::string milestoneTableHtml(const std::vector<MilestoneStats>& stats, int run
         h += "<tr><td>" + htmlEscape(m.name) + "</td><td>" + std::to_string(m.reached) + "/" +
              std::to_string(runs) + "</td><td>" + hours(m.min) + "</td><td>" + hours(m.median) + "</td><td>" +
              hours(m.max) + "</td></tr>\n";
+    return h + "</table>\n";
+}
+
+// A column group a player, a row a milestone any of them reached.
+std::string playersTableHtml(const std::vector<std::vector<MilestoneStats>>& perPlayer,
+                             const std::vector<ChartPlayer>& players, int runs) {
+    std::string h = "<table><tr><th rowspan=\"2\">milestone</th>";
+    for (const auto& p : players)
+        h += "<th colspan=\"4\" class=\"player\">" + htmlEscape(p.name) + "</th>";
+    h += "</tr>\n<tr>";
+    for (std::size_t p = 0; p < players.size(); ++p)
+        h += "<th>runs</th><th>min</th><th>median</th><th>max</th>";
+    h += "</tr>\n";
+    for (const std::string& name : milestoneUnion(perPlayer)) {
+        h += "<tr><td>" + htmlEscape(name) + "</td>";
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            if (const MilestoneStats* m = findStats(perPlayer[p], name))
+                h += "<td>" + std::to_string(m->reached) + "/" + std::to_string(runs) + "</td><td>" +
+                     hours(m->min) + "</td><td>" + hours(m->median) + "</td><td>" + hours(m->max) + "</td>";
+            else
+                h += "<td>0/" + std::to_string(runs) + "</td><td>-</td><td>-</td><td>-</td>";
+        }
+        h += "</tr>\n";
+    }
     return h + "</table>\n";
 }
 
@@ -273,9 +387,15 @@ void writeReport(const fs::path& out, const std::vector<ChartSet>& sets,
     for (const ChartSet& set : sets) {
         const fs::path charts = set.dir / "charts";
         fs::create_directories(charts);
-        const std::vector<MilestoneStats> stats = summarizeMilestones(set.dir, seeds);
-        writeMilestoneTable(set.dir, stats, runs);
-        tables.push_back(milestoneTableHtml(stats, runs));
+        const std::vector<ChartPlayer> players = playersOf(set);
+        std::vector<std::vector<MilestoneStats>> perPlayer;
+        for (const ChartPlayer& p : players) {
+            perPlayer.push_back(summarizeMilestones(p.dir, seeds));
+            writeMilestoneTable(p.dir, perPlayer.back(), runs);
+        }
+        const std::vector<MilestoneStats>& stats = perPlayer.front();
+        tables.push_back(set.players.empty() ? milestoneTableHtml(stats, runs)
+                                             : playersTableHtml(perPlayer, players, runs));
         std::size_t c = 0;
         auto plot = [&](const std::string& stem, const std::string& script) {
             const fs::path gp = charts / (stem + ".gp");
@@ -287,6 +407,11 @@ void writeReport(const fs::path& out, const std::vector<ChartSet>& sets,
             std::string stem = s.name;
             std::replace(stem.begin(), stem.end(), ' ', '_');
             plot(stem, seriesScript(s, set, seeds, charts / (stem + ".svg")));
+        }
+        if (!set.players.empty()) {
+            plot("milestones",
+                 playersTimelineScript(perPlayer, players, set, charts, charts / "milestones.svg"));
+            continue;
         }
         std::string dat;
         int index = 0;
@@ -300,17 +425,18 @@ void writeReport(const fs::path& out, const std::vector<ChartSet>& sets,
         plot("milestones", timelineScript(stats, set, charts / "milestones.dat", charts / "milestones.svg"));
     }
 
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-                       "<title>Hoardspire balance report</title>\n<style>\n"
-                       "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
-                       ".row{display:flex;flex-wrap:wrap;gap:1em}\n"
-                       "figure{margin:0;border:1px solid #ccc;padding:.5em}\n"
-                       "figcaption{font-weight:bold;margin-bottom:.3em}\n"
-                       "table{border-collapse:collapse;font-size:90%}\n"
-                       "td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}\n"
-                       "td:first-child{text-align:left}\n</style></head><body>\n"
-                       "<h1>Hoardspire balance report</h1>\n<p>" +
-                       htmlEscape(caption) + "</p>\n";
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+        "<title>Hoardspire balance report</title>\n<style>\n"
+        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+        ".row{display:flex;flex-wrap:wrap;gap:1em}\n"
+        "figure{margin:0;border:1px solid #ccc;padding:.5em}\n"
+        "figcaption{font-weight:bold;margin-bottom:.3em}\n"
+        "table{border-collapse:collapse;font-size:90%}\n"
+        "td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}\n"
+        "td:first-child{text-align:left}\nth.player{text-align:center}\n</style></head><body>\n"
+        "<h1>Hoardspire balance report</h1>\n<p>" +
+        htmlEscape(caption) + "</p>\n";
     for (std::size_t c = 0; c < chartNames().size(); ++c) {
         html += "<h2>" + htmlEscape(chartNames()[c]) + "</h2>\n<div class=\"row\">\n";
         for (std::size_t s = 0; s < sets.size(); ++s)

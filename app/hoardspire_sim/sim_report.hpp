@@ -29,10 +29,19 @@ std::vector<MilestoneStats> summarizeMilestones(const std::filesystem::path& dir
 void writeMilestoneTable(const std::filesystem::path& dir, const std::vector<MilestoneStats>& stats,
                          int runs);
 
-// A set of runs to chart: its folder of tables and its title.
+// One player's runs within a set: its name on the charts and its folder of tables.
+struct ChartPlayer {
+    std::string name;
+    std::filesystem::path dir;
+};
+
+// A set of runs to chart: its folder of tables and its title. With players, each chart of
+// the set draws every player's runs and the milestone table has a column group per player;
+// without, the set's folder holds the tables of its one player.
 struct ChartSet {
     std::filesystem::path dir;
     std::string title;
+    std::vector<ChartPlayer> players;
 };
 
 // The chart names in report order.

@@ -48,6 +48,8 @@ void Pet::SetAttack(bool bFlag) {
     if (m_Animator)
         m_Animator->setBool(m_Ids.isAttack, bFlag);
     m_bAttack = bFlag;
+    // Between attacks the pet has nothing to look at each frame.
+    setNeedsUpdate(m_bAttack);
 }
 
 void Pet::SetMoving(bool bFlag) {
@@ -88,6 +90,7 @@ void Pet::Reset() {
     m_Animator = nullptr;
     m_Renderer.clear();
     m_bAttack = false;
+    setNeedsUpdate(false);
 }
 
 } // namespace hs

@@ -26,6 +26,9 @@ public:
     // The action animation counts as finished past this share of its clip.
     static constexpr float ATTACK_END_TIME = 0.9f;
 
+    // Woken by SetAttack: only an attack under way is looked at each frame.
+    Pet() { setNeedsUpdate(false); }
+
     engine::SceneObject* m_PetObject = nullptr;
     engine::Animator* m_Animator = nullptr;
     // The animator parameters and states the pet uses, looked up when the model is made.

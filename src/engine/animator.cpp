@@ -159,7 +159,7 @@ void Animator::setBool(std::string_view name, bool value) {
     const int id = parameterId(name);
     if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Bool)
         return warnUnknown("bool parameter", name);
-    m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
+    setValue(id, value ? 1 : 0);
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -175,7 +175,7 @@ void Animator::setInteger(std::string_view name, int value) {
     const int id = parameterId(name);
     if (id < 0 || m_params[static_cast<std::size_t>(id)].type != AnimatorParameterType::Int)
         return warnUnknown("int parameter", name);
-    m_params[static_cast<std::size_t>(id)].value = value;
+    setValue(id, value);
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -227,6 +227,7 @@ void Animator::enter(int state, double normalizedTime) {
     m_state = &m_graph->states[static_cast<std::size_t>(state)];
     m_normalized = normalizedTime;
     m_freshEntry = true;
+    m_parametersSettled = false;
     ++m_entrySerial;
 }
 
@@ -261,6 +262,8 @@ bool Animator::conditionsHold(const Transition& t) const {
 }
 
 bool Animator::takeParameterTransition() {
+    if (m_parametersSettled)
+        return false;
     for (const int i : m_states[static_cast<std::size_t>(m_stateId)].onParameters) {
         const Transition& t = m_transitions[static_cast<std::size_t>(i)];
         if (conditionsHold(t)) {
@@ -268,6 +271,7 @@ bool Animator::takeParameterTransition() {
             return true;
         }
     }
+    m_parametersSettled = true;
     return false;
 }
 
@@ -277,33 +281,47 @@ bool Animator::fireEvents(double from, double to) {
         return true;
     const bool inclusiveStart = m_freshEntry;
     m_freshEntry = false;
+    // Calls due(at, event) for every event due in this update. Loop k places the event at
+    // k + t. The loops are counted with integers so that a very long update cannot spin on a
+    // step that no longer changes a large time; past kMaxLoopsPerUpdate loops only the latest
+    // ones fire.
+    auto forEachDue = [&](auto&& due) {
+        for (const auto& e : events) {
+            const double t = e.normalizedTime;
+            if (m_state->loop) {
+                double first = std::floor(from - t);
+                const double last = std::floor(to - t);
+                if (last < first)
+                    continue;
+                if (last - first >= kMaxLoopsPerUpdate)
+                    first = last - (kMaxLoopsPerUpdate - 1);
+                const auto loops = static_cast<long long>(last - first) + 1;
+                for (long long i = 0; i < loops; ++i) {
+                    const double at = first + static_cast<double>(i) + t;
+                    if (at > from || (inclusiveStart && at == from))
+                        if (!due(at, e))
+                            return;
+                }
+            } else if ((t > from || (inclusiveStart && t == from)) && t <= to) {
+                if (!due(t, e))
+                    return;
+            }
+        }
+    };
+    // Most updates of a clip fire nothing: find that out before gathering anything.
+    bool any = false;
+    forEachDue([&](double, const Event&) { return !(any = true); });
+    if (!any)
+        return true;
     const std::uint64_t serial = m_entrySerial;
     // A handler may advance this animator again; the inner call then finds the list taken
     // and makes its own.
     std::vector<Due> due = std::move(m_due);
     due.clear();
-    for (const auto& e : events) {
-        const double t = e.normalizedTime;
-        if (m_state->loop) {
-            // Loop k places the event at k + t. The loops are counted with integers so that
-            // a very long update cannot spin on a step that no longer changes a large time;
-            // past kMaxLoopsPerUpdate loops only the latest ones fire.
-            double first = std::floor(from - t);
-            const double last = std::floor(to - t);
-            if (last < first)
-                continue;
-            if (last - first >= kMaxLoopsPerUpdate)
-                first = last - (kMaxLoopsPerUpdate - 1);
-            const auto loops = static_cast<long long>(last - first) + 1;
-            for (long long i = 0; i < loops; ++i) {
-                const double at = first + static_cast<double>(i) + t;
-                if (at > from || (inclusiveStart && at == from))
-                    due.push_back({at, &e});
-            }
-        } else if ((t > from || (inclusiveStart && t == from)) && t <= to) {
-            due.push_back({t, &e});
-        }
-    }
+    forEachDue([&](double at, const Event& e) {
+        due.push_back({at, &e});
+        return true;
+    });
     if (due.size() > 1)
         std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
     bool sameState = true;

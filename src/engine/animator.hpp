@@ -112,7 +112,7 @@ public:
     int getInteger(std::string_view name) const;
     void setBool(int id, bool value) {
         if (isParameter(id, AnimatorParameterType::Bool))
-            m_params[static_cast<std::size_t>(id)].value = value ? 1 : 0;
+            setValue(id, value ? 1 : 0);
         else
             warnUnknownId("bool parameter", id);
     }
@@ -124,7 +124,7 @@ public:
     }
     void setInteger(int id, int value) {
         if (isParameter(id, AnimatorParameterType::Int))
-            m_params[static_cast<std::size_t>(id)].value = value;
+            setValue(id, value);
         else
             warnUnknownId("int parameter", id);
     }
@@ -207,6 +207,10 @@ private:
                m_params[static_cast<std::size_t>(id)].type == type;
     }
     void warnUnknownId(std::string_view what, int id) const;
+    void setValue(int id, int value) {
+        m_params[static_cast<std::size_t>(id)].value = value;
+        m_parametersSettled = false;
+    }
 
     std::shared_ptr<const AnimatorGraph> m_graph;
     std::vector<Transition> m_transitions;
@@ -223,6 +227,9 @@ private:
     // where a float step of one frame would round to nothing and freeze the model.
     double m_normalized = 0.0;
     bool m_freshEntry = true; // events exactly at the entry time still fire once
+    // No parameter transition of the current state holds, and neither the state nor any
+    // parameter has changed since that was found: the next look would find none again.
+    bool m_parametersSettled = false;
     float m_speed = 1.0f;
     std::uint64_t m_entrySerial = 0;
     // Events due in one update, kept between updates so that a frame allocates nothing.

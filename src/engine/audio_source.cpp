@@ -7,6 +7,7 @@ namespace hs::engine {
 void AudioSource::play() {
     m_playing = true;
     m_time = 0.0f;
+    setNeedsUpdate(true);
     if (AudioSink* sink = scene().services().audio) {
         sink->play(voice(), clip, loop, volume);
         if (m_mute)
@@ -19,6 +20,7 @@ void AudioSource::stop() {
         return;
     m_playing = false;
     m_time = 0.0f;
+    setNeedsUpdate(false);
     if (AudioSink* sink = scene().services().audio)
         sink->stop(voice());
 }
@@ -38,6 +40,7 @@ void AudioSource::OnUpdate(float dt) {
     if (!loop && m_time >= clipLength) {
         m_playing = false;
         m_time = 0.0f;
+        setNeedsUpdate(false);
     }
 }
 

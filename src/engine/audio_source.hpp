@@ -17,6 +17,8 @@ public:
     bool loop = false;
     float volume = 1.0f;
 
+    AudioSource() { setNeedsUpdate(false); }
+
     UpdatePass updatePass() const override { return UpdatePass::Audio; }
     void OnUpdate(float dt) override;
     void OnDestroy() override;

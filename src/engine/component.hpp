@@ -35,7 +35,12 @@ public:
 
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnUpdate(float dt) { (void)dt; }
+    // A component that does not override it has nothing to do each frame: the first call
+    // takes it off the frame's list for good.
+    virtual void OnUpdate(float dt) {
+        (void)dt;
+        setNeedsUpdate(false);
+    }
     virtual void OnDestroy() {}
 
     virtual UpdatePass updatePass() const { return UpdatePass::Behaviour; }
@@ -51,7 +56,17 @@ public:
     bool created() const { return m_created; }
     bool started() const { return m_started; }
 
+protected:
+    // A component whose OnUpdate would do nothing until one of its own calls gives it work
+    // again (a stopped tween, a silent audio source) says so, and the frame passes it by.
+    // It changes nothing else: enabled(), the phases and the order of updates stay as they are.
+    void setNeedsUpdate(bool needs) {
+        if (needs != m_needsUpdate)
+            changeNeedsUpdate(needs);
+    }
+
 private:
+    void changeNeedsUpdate(bool needs);
     friend class SceneObject;
     friend class Scene;
     SceneObject* m_object = nullptr;
@@ -59,6 +74,7 @@ private:
     bool m_created = false;
     bool m_started = false;
     bool m_destroyed = false;
+    bool m_needsUpdate = true;
     // The pass list it is in and its place there (Scene keeps both).
     UpdatePass m_pass = UpdatePass::None;
     std::uint32_t m_slot = 0;

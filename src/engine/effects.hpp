@@ -11,11 +11,16 @@ public:
     float duration = 0.5f;
     bool loop = false;
 
+    ParticleEffect() { setNeedsUpdate(false); }
+
     UpdatePass updatePass() const override { return UpdatePass::Tween; }
     void OnUpdate(float dt) override;
 
     void play();
-    void stop() { m_playing = false; }
+    void stop() {
+        m_playing = false;
+        setNeedsUpdate(false);
+    }
     void clear() { m_time = 0.0f; }
     bool isPlaying() const { return m_playing; }
     float time() const { return m_time; }
@@ -28,6 +33,8 @@ private:
 // A swing trail behind a moving point: on, off, or fading out over a time.
 class TrailEffect : public Component {
 public:
+    TrailEffect() { setNeedsUpdate(false); }
+
     UpdatePass updatePass() const override { return UpdatePass::Tween; }
     void OnUpdate(float dt) override;
 
@@ -35,10 +42,12 @@ public:
         m_emitting = true;
         m_fadeLeft = 0.0f;
         m_opacity = 1.0f;
+        setNeedsUpdate(false);
     }
     void stopNow() {
         m_emitting = false;
         m_opacity = 0.0f;
+        fading();
     }
     void fadeOut(float seconds);
     bool emitting() const { return m_emitting; }
@@ -50,6 +59,8 @@ private:
     float m_fadeLeft = 0.0f;
     float m_fadeTotal = 0.0f;
     float m_opacity = 0.0f;
+    // Only a fade under way changes anything from frame to frame.
+    void fading() { setNeedsUpdate(!m_emitting && m_fadeLeft > 0.0f); }
 };
 
 } // namespace hs::engine

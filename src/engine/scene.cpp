@@ -19,6 +19,7 @@ Scene::~Scene() {
             c->OnDestroy();
     m_components.clear();
     m_pending.clear();
+    m_found.clear();
     for (auto& list : m_passes)
         list.clear();
     for (auto& list : m_runnable)
@@ -29,6 +30,7 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     if (parent)
         return parent->createChild(std::move(name));
+    forgetName(name);
     m_roots.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
     return *m_roots.back();
 }
@@ -42,10 +44,22 @@ std::vector<SceneObject*> Scene::roots() const {
 }
 
 SceneObject* Scene::findObject(std::string_view name) const {
+    if (auto it = m_found.find(name); it != m_found.end()) {
+        if (!it->second->m_destroyed)
+            return it->second;
+        m_found.erase(it);
+    }
     for (const auto& r : m_roots)
-        if (SceneObject* f = r->findInTree(name))
+        if (SceneObject* f = r->findInTree(name)) {
+            m_found.emplace(std::string(name), f);
             return f;
+        }
     return nullptr;
+}
+
+void Scene::forgetName(std::string_view name) {
+    if (auto it = m_found.find(name); it != m_found.end())
+        m_found.erase(it);
 }
 
 std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
@@ -110,6 +124,8 @@ void Scene::flushDestroyed() {
                 refreshRunnable(*list[i]);
             }
         }
+        // The objects go now: no remembered lookup may point at one.
+        std::erase_if(m_found, [](const auto& entry) { return entry.second->m_destroyed; });
         for (SceneObject* o : queue) {
             // An object whose parent was destroyed in the same batch goes with the parent.
             bool underQueued = false;
@@ -193,7 +209,11 @@ void Scene::registerComponent(Component* c) {
 void Scene::setRunnable(std::size_t pass, std::size_t slot, bool on) {
     std::uint64_t& word = m_runnable[pass][slot / 64];
     const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-    word = on ? (word | bit) : (word & ~bit);
+    const std::uint64_t next = on ? (word | bit) : (word & ~bit);
+    if (next != word) {
+        word = next;
+        ++m_runnableChanges;
+    }
 }
 
 void Scene::refreshRunnable(Component& c) {
@@ -202,7 +222,9 @@ void Scene::refreshRunnable(Component& c) {
     const std::size_t p = static_cast<std::size_t>(c.m_pass) - 1;
     if (c.m_slot >= m_passes[p].size())
         return; // the scene is being taken down
-    setRunnable(p, c.m_slot, c.m_started && c.m_enabled && !c.m_destroyed && c.m_object->m_activeInHierarchy);
+    setRunnable(p, c.m_slot,
+                c.m_started && c.m_enabled && c.m_needsUpdate && !c.m_destroyed &&
+                    c.m_object->m_activeInHierarchy);
 }
 
 void Scene::refreshRunnable(SceneObject& object) {
@@ -261,21 +283,23 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
 
 void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
     // An update may switch other components on or off, or add new ones (which can move the
-    // lists), so the bits are read afresh after each update.
-    const std::vector<Component*>& list = m_passes[pass];
-    const std::vector<std::uint64_t>& runnable = m_runnable[pass];
-    std::size_t i = 0;
-    while (i < limit) {
-        const std::uint64_t bits = runnable[i / 64] >> (i % 64);
-        if (bits == 0) {
-            i = (i / 64 + 1) * 64;
-            continue;
+    // lists). The word of bits in hand is read again only after an update that changed some
+    // bit, so a frame of quiet updates walks its bits in a register.
+    const std::size_t words = (limit + 63) / 64;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = m_runnable[pass][w];
+        while (bits != 0) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+            const std::size_t i = w * 64 + bit;
+            if (i >= limit)
+                return;
+            const std::uint64_t changes = m_runnableChanges;
+            m_passes[pass][i]->OnUpdate(dt);
+            if (m_runnableChanges == changes)
+                bits &= bits - 1;
+            else
+                bits = bit == 63 ? 0 : m_runnable[pass][w] & (~std::uint64_t{0} << (bit + 1));
         }
-        i += static_cast<std::size_t>(std::countr_zero(bits));
-        if (i >= limit)
-            return;
-        list[i]->OnUpdate(dt);
-        ++i;
     }
 }
 

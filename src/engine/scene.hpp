@@ -140,6 +140,10 @@ private:
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);
+    // The name lookups' memory: an entry goes when an object of that name is made or named,
+    // when its object is destroyed, and all of them when an object changes parent.
+    void forgetName(std::string_view name);
+    void forgetAllNames() { m_found.clear(); }
 
     Services m_services;
     int m_index;
@@ -159,12 +163,17 @@ private:
     static constexpr std::size_t kPassCount = 4;
     std::vector<Component*> m_passes[kPassCount];
     // Beside each pass list, a bit per entry: set where that component would be updated now
-    // (started, enabled, not destroyed, its object active in the tree). It changes only when
+    // (started, enabled, with work to do, not destroyed, its object active in the tree). It changes only when
     // one of those does, so a frame jumps from one live entry to the next, past the many
     // pooled, inactive ones, without looking at their components.
     std::vector<std::uint64_t> m_runnable[kPassCount];
     void setRunnable(std::size_t pass, std::size_t slot, bool on);
+    // Counts the changes of those bits, so that a pass knows when to read them again.
+    std::uint64_t m_runnableChanges = 0;
     std::vector<SceneObject*> m_destroyQueue;
+    // findObject's answers so far: controllers made in play (a monster each round, every
+    // chest) look up their collaborators by name, and the tree holds thousands of objects.
+    mutable std::map<std::string, SceneObject*, std::less<>> m_found;
     float m_deltaTime = 0;
     float m_unscaledDeltaTime = 0;
     double m_time = 0;

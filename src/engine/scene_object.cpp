@@ -19,6 +19,12 @@ void Component::setEnabled(bool enabled) {
         m_object->scene().refreshRunnable(*this);
 }
 
+void Component::changeNeedsUpdate(bool needs) {
+    m_needsUpdate = needs;
+    if (m_object)
+        m_object->scene().refreshRunnable(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();
 }
@@ -26,6 +32,14 @@ bool Component::isActiveAndEnabled() const {
 SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::setName(std::string name) {
+    if (name == m_name)
+        return;
+    m_scene->forgetName(m_name);
+    m_scene->forgetName(name);
+    m_name = std::move(name);
+}
 
 void SceneObject::setActive(bool active) {
     if (m_active == active)
@@ -61,6 +75,7 @@ std::vector<SceneObject*> SceneObject::children() const {
 }
 
 SceneObject& SceneObject::createChild(std::string name) {
+    m_scene->forgetName(name);
     m_children.push_back(std::unique_ptr<SceneObject>(new SceneObject(*m_scene, std::move(name))));
     SceneObject& child = *m_children.back();
     child.m_parent = this;
@@ -82,6 +97,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == this || (newParent && newParent->isDescendantOf(*this)))
         throw SceneError("cannot parent \"" + m_name + "\" under itself or its own child");
     const Vec3 world = position();
+    // The move changes which of two objects of one name comes first.
+    m_scene->forgetAllNames();
     std::unique_ptr<SceneObject> self = m_scene->detach(*this);
     m_parent = newParent;
     m_worldStale = true;

@@ -65,7 +65,7 @@ public:
     Scene& scene() const { return *m_scene; }
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    void setName(std::string name);
 
     // Active flag of this object alone, and together with every parent. The second is kept
     // up to date when this object or a parent changes, since the frame asks it of every

@@ -43,6 +43,7 @@ void Tween::playForward() {
         m_delayLeft = delay;
     m_forward = true;
     m_playing = true;
+    setNeedsUpdate(true);
 }
 
 void Tween::playReverse() {
@@ -50,6 +51,7 @@ void Tween::playReverse() {
         m_delayLeft = delay;
     m_forward = false;
     m_playing = true;
+    setNeedsUpdate(true);
 }
 
 void Tween::sample(float progress) {
@@ -102,6 +104,7 @@ void Tween::OnUpdate(float dt) {
     apply(easedFactor());
     if (finished) {
         m_playing = false;
+        setNeedsUpdate(false);
         for (auto& h : onFinished)
             h();
     }

@@ -35,6 +35,8 @@ public:
     // Called when a Once tween reaches its end.
     std::vector<std::function<void()>> onFinished;
 
+    Tween() { setNeedsUpdate(false); }
+
     UpdatePass updatePass() const override { return UpdatePass::Tween; }
     void OnUpdate(float dt) override;
 
@@ -43,7 +45,10 @@ public:
     void playReverse();
     // Plays forward (true) or in reverse (false).
     void play(bool forward) { forward ? playForward() : playReverse(); }
-    void stop() { m_playing = false; }
+    void stop() {
+        m_playing = false;
+        setNeedsUpdate(false);
+    }
     // Moves to a progress and applies it without playing.
     void sample(float progress);
 

@@ -38,13 +38,14 @@ public:
         m_queue.emplace_back(std::move(receiver), std::move(result));
     }
     void deliver(const ConnectionDelivery& to) {
+        std::unique_lock lock(m_mutex);
+        if (m_queue.empty())
+            return;
+        // Made only when there is something to hand over: an empty deque still allocates,
+        // and the frame asks every time.
         std::deque<std::pair<std::string, std::string>> ready;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_queue.empty())
-                return;
-            ready.swap(m_queue);
-        }
+        ready.swap(m_queue);
+        lock.unlock();
         for (const auto& [receiver, result] : ready)
             to(receiver, result);
     }

@@ -78,6 +78,9 @@ void DesktopTovano::Play() {
 }
 
 void DesktopTovano::Poll(const std::function<void(const TovanoEvent&)>& deliver) {
+    // Every frame asks; an empty deque would still allocate.
+    if (m_events.empty())
+        return;
     std::deque<TovanoEvent> due;
     due.swap(m_events);
     for (const TovanoEvent& e : due)

@@ -88,6 +88,32 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim->getInteger("IsMoving"), 0); // wrong type
 }
 
+// Transitions on parameters are looked at again only once a parameter or the state has
+// changed: every way of changing either must be seen, a clip event's handler included.
+TEST_F(AnimatorTest, ParameterTransitionsSeeEveryChangeOfWhatTheyRead) {
+    for (int i = 0; i < 3; ++i)
+        anim->advance(0.01f);
+    EXPECT_TRUE(anim->isInState("move_run"));
+    anim->onEvent("WalkAnimationEvent", [this](float) {
+        anim->setBool("IsMoving", false);
+        anim->setBool(anim->parameterId("IsWaiting"), true);
+    });
+    anim->advance(0.2f); // the step event at a quarter of the clip
+    EXPECT_TRUE(anim->isInState("move_run"));
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("idle"));
+    anim->advance(0.1f);
+    anim->setInteger(anim->parameterId("m_iRest"), 1);
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("rest01"));
+    anim->Play("idle"); // the rest is still asked for
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("rest01"));
+    anim->rebind();
+    anim->advance(0.0f);
+    EXPECT_TRUE(anim->isInState("move_run"));
+}
+
 // Controllers look names up once and use the ids per frame: an id reaches the same
 // parameter or state as its name, and an id the graph does not have changes nothing.
 TEST_F(AnimatorTest, IdsReachWhatTheirNamesReach) {

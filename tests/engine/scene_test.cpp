@@ -263,6 +263,82 @@ TEST_F(SceneTest, APassUpdatesTheLiveEntriesInOrderWhateverChangesDuringIt) {
               (std::vector<std::string>{"8.update", "66.update", "107.update", "140.update", "149.update"}));
 }
 
+// A name asked for once is remembered; every change that could give the name to another
+// object, or take the object away, must show in the next answer.
+TEST_F(SceneTest, FindingByNameFollowsEveryChangeOfTheTree) {
+    SceneObject& first = scene.createObject("first");
+    SceneObject& second = scene.createObject("second");
+    SceneObject& a = second.createChild("target");
+    SceneObject* made = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<SceneObject*()> expected;
+    } steps[] = {
+        {"the only one", [] {}, [&] { return &a; }},
+        {"one made earlier in the tree", [&] { made = &first.createChild("target"); }, [&] { return made; }},
+        {"that one renamed", [&] { made->setName("other"); }, [&] { return &a; }},
+        {"renamed back", [&] { made->setName("target"); }, [&] { return made; }},
+        {"that one moved behind", [&] { made->setParent(&a); }, [&] { return &a; }},
+        {"the first destroyed with the one under it", [&] { scene.Destroy(&a); }, [] { return nullptr; }},
+        {"gone at the end of the frame", [&] { scene.Frame(0.1f); }, [] { return nullptr; }},
+        {"a new root of that name", [&] { made = &scene.createObject("target"); }, [&] { return made; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(scene.findObject("target"), step.expected()) << step.what;
+    }
+}
+
+// Sleeps a while after each update, as a component with work only now and then would.
+class Napper : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnUpdate(float) override {
+        log->push_back("napper.update");
+        setNeedsUpdate(false);
+    }
+    void wake() { setNeedsUpdate(true); }
+};
+
+// Components with no work are passed by, yet one woken during a pass is updated in that pass
+// when its entry comes later, as a stopped tween played by a behaviour moves in the same frame.
+TEST_F(SceneTest, ComponentsWithoutWorkArePassedByUntilWoken) {
+    auto& early = scene.createObject("early").addComponent<Switcher>();
+    scene.createObject("idle").addComponent<Component>(); // no OnUpdate of its own
+    auto& napper = scene.createObject("napper").addComponent<Napper>();
+    napper.log = &log;
+    auto& tween = scene.createObject("tween").addComponent<TweenPosition>();
+    tween.to = {0, 10, 0};
+    tween.duration = 1.0f;
+    scene.runSetUp();
+    auto frame = [&] {
+        log.clear();
+        scene.Frame(0.1f);
+        return log;
+    };
+
+    EXPECT_EQ(frame(), std::vector<std::string>{"napper.update"});
+    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(scene.findObject("tween")->localPosition().y, 0.0f);
+    early.action = [&] {
+        napper.wake();
+        tween.playForward();
+    };
+    EXPECT_EQ(frame(), std::vector<std::string>{"napper.update"});
+    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 1.0f, 1e-5);
+    early.action = [] {};
+    napper.object().setActive(false);
+    napper.wake();
+    EXPECT_TRUE(frame().empty()); // awake but inactive
+    napper.object().setActive(true);
+    EXPECT_EQ(frame(), std::vector<std::string>{"napper.update"});
+    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 3.0f, 1e-5); // a tenth a frame
+    tween.stop();
+    frame();
+    EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 3.0f, 1e-5);
+}
+
 // World positions are kept between asks; a change anywhere above must still show below.
 TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
     auto expectAt = [](Vec3 got, Vec3 want) {

@@ -31,6 +31,9 @@ TEST(SimOptions, BadOptionsAreRefusedNamingTheOption) {
     };
     const std::vector<Case> cases{
         {argv({"--out", "o", "--policy", "lazy"}), "--policy: 'lazy' is not a policy"},
+        {argv({"--out", "o", "--policy", "greedy,lazy"}), "--policy: 'lazy' is not a policy"},
+        {argv({"--out", "o", "--policy", "greedy,"}), "--policy: '' is not a policy"},
+        {argv({"--out", "o", "--policy", "casual,greedy,casual"}), "--policy: 'casual' is listed twice"},
         {argv({"--out", "o", "--days", "-1"}), "--days"},
         {argv({"--out", "o", "--days", "two"}), "--days: 'two' is not a number"},
         {argv({"--out", "o", "--days", "1", "--hours", "2"}), "--hours"},
@@ -63,6 +66,8 @@ TEST(SimOptions, SeedListsAndSpans) {
     const SimOptions o = parseSimArgs(argv({"--out", "o", "--hours", "2", "--policy", "tower"}));
     EXPECT_EQ(o.seconds, 7200.0);
     EXPECT_EQ(o.policy, Policy::Tower);
+    EXPECT_EQ(parseSimArgs(argv({"--out", "o", "--policy", "greedy,casual"})).policies,
+              (std::vector<Policy>{Policy::Greedy, Policy::Casual}));
 }
 
 RunConfig shortRun(Policy policy, double seconds) {
@@ -196,8 +201,8 @@ TEST(SimReport, ACompareReportHasEveryChartOncePerSet) {
             c.seed = seed;
             writeRunFiles(out.path() / set, seed, playRun(c));
         }
-    writeReport(out.path(), {{out.path() / "base", "base"}, {out.path() / "compare", "modded"}}, seeds,
-                "test");
+    writeReport(out.path(), {{out.path() / "base", "base", {}}, {out.path() / "compare", "modded", {}}},
+                seeds, "test");
     std::ifstream in(out.path() / "report.html");
     std::stringstream html;
     html << in.rdbuf();
@@ -213,6 +218,35 @@ TEST(SimReport, ACompareReportHasEveryChartOncePerSet) {
     std::getline(table, first);
     EXPECT_EQ(header, "milestone,reached,runs,min_s,median_s,max_s");
     EXPECT_NE(first.find(",2,2,"), std::string::npos) << first;
+}
+
+// Two players in one set: each chart draws both, the timeline and the table name both, and
+// each player's folder gets its own milestone table.
+TEST(SimReport, TwoPlayersShareEveryChartAndTheTable) {
+    if (!haveGnuplot())
+        GTEST_SKIP() << "gnuplot is not installed (tools/debian-packages.txt lists gnuplot-nox)";
+    test::ScratchDir out("hs_sim_players");
+    const std::vector<std::uint64_t> seeds{3};
+    ChartSet set{out.path() / "base", "base", {}};
+    for (Policy p : {Policy::Greedy, Policy::Casual}) {
+        set.players.push_back({policyName(p), set.dir / policyName(p)});
+        writeRunFiles(set.players.back().dir, 3, playRun(shortRun(p, 600)));
+    }
+    writeReport(out.path(), {set}, seeds, "two players");
+    std::ifstream in(out.path() / "report.html");
+    std::stringstream html;
+    html << in.rdbuf();
+    const std::string h = html.str();
+    EXPECT_EQ(count(h, "<svg"), chartNames().size());
+    // gnuplot names each titled line in the SVG; every chart has one line group a player.
+    EXPECT_EQ(count(h, "<title>greedy</title>"), chartNames().size());
+    EXPECT_EQ(count(h, "<title>casual</title>"), chartNames().size());
+    EXPECT_NE(
+        h.find(
+            "<th colspan=\"4\" class=\"player\">greedy</th><th colspan=\"4\" class=\"player\">casual</th>"),
+        std::string::npos);
+    for (const char* p : {"greedy", "casual"})
+        EXPECT_TRUE(std::filesystem::exists(set.dir / p / "milestones.csv")) << p;
 }
 
 TEST(SimReport, MilestonesOverSeedsAndABrokenTable) {
