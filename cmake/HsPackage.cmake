@@ -2,11 +2,17 @@
 # makes of an install: `cpack` in a release build tree, or `./setup.sh package`.
 
 set(HS_APP_ID org.hoardspire.Hoardspire)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(HS_RELEASE_DATE 2026-12-25)
 set(HS_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/art/icon/hoardspire.svg)
 set(HS_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${HS_APP_ID}.desktop DESTINATION share/applications)
+# The menu entry names the program by its full path: /usr/games is not on every PATH (a root
+# shell's, a session started without a login shell).
+set(HS_DESKTOP_EXEC ${CPACK_PACKAGING_INSTALL_PREFIX}/${HS_INSTALL_GAMES_DIR}/hoardspire)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${HS_APP_ID}.desktop.in ${CMAKE_BINARY_DIR}/packaging/${HS_APP_ID}.desktop
+               @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${HS_APP_ID}.desktop DESTINATION share/applications)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${HS_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${HS_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${HS_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -43,7 +49,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "A hero walks through endless days of five fights; every strike drops a chest. Carts sell\n"
        "the chests for gold, and gold buys weapons, storage, carts, treasures and a place in the\n"
        "Hoardspire, a tower that ranks you against fourteen rivals.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

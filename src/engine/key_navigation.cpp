@@ -249,38 +249,42 @@ bool KeyNavigation::focusOnScreen() const {
     return std::find(m_screen.buttons.begin(), m_screen.buttons.end(), m_focus) != m_screen.buttons.end();
 }
 
+Button* KeyNavigation::focused(Scene& scene) {
+    // Objects went since the focus was last seen: the button may be one of them.
+    if (m_focus && scene.removals() != m_removalsSeen && !stillExists(scene, m_focus)) {
+        m_focus = nullptr;
+        m_cover = nullptr;
+    }
+    m_removalsSeen = scene.removals();
+    return m_focus;
+}
+
 void KeyNavigation::update(Scene& scene) {
     const Input& input = scene.input();
+    m_moved = false;
+    focused(scene);
     if (m_focus) {
         if (input.pointerDown && input.keys.empty()) {
             clear(); // the player went back to the pointer
         } else if (!input.keys.empty() || ++m_framesSinceLook >= kLookEvery) {
             // The open screen is looked for again before a key acts on it, and a few times a
-            // second while the focus only shows, so a window that opens or closes takes the
-            // ring away soon without a walk of the whole UI every frame.
+            // second while the focus only shows, so a window that opens or closes moves the
+            // ring soon without a walk of the whole UI every frame.
             m_framesSinceLook = 0;
-            findOpenScreen(scene, m_screen);
-            if (m_screen.cover != m_cover || !focusOnScreen()) {
-                // Another screen, or the button went away: the focus starts again.
-                if (!stillExists(scene, m_focus))
-                    m_focus = nullptr;
-                clear();
-            }
+            look(scene);
         }
     }
     for (GameKey key : input.keys) {
         if (key == GameKey::Enter) {
             if (!m_focus)
                 continue;
+            if (m_moved)
+                continue; // the ring moved under the player's eyes: nothing is pressed unseen
             Button* pressed = m_focus;
             pressButton(*pressed);
-            // The click may have opened or closed a screen; the next frame looks again.
-            findOpenScreen(scene, m_screen);
-            if (m_screen.cover != m_cover || !focusOnScreen()) {
-                if (!stillExists(scene, m_focus))
-                    m_focus = nullptr;
-                clear();
-            }
+            // The click may have opened or closed a screen.
+            look(scene);
+            m_moved = false;
             continue;
         }
         const std::optional<NavDirection> d = directionOf(key);
@@ -290,6 +294,36 @@ void KeyNavigation::update(Scene& scene) {
             findOpenScreen(scene, m_screen);
         move(*d);
     }
+}
+
+void KeyNavigation::look(Scene& scene) {
+    findOpenScreen(scene, m_screen);
+    if (m_screen.cover == m_cover && focusOnScreen()) {
+        m_where = centreOf(*m_focus);
+        return;
+    }
+    // Another screen, or the button went away: the focus goes to the button nearest where
+    // it was (the next page's Next under the last one's), or away when there is none.
+    if (!stillExists(scene, m_focus))
+        m_focus = nullptr;
+    clear();
+    Button* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (Button* b : m_screen.buttons) {
+        const Vec2 c = centreOf(*b);
+        const float d = (c.x - m_where.x) * (c.x - m_where.x) + (c.y - m_where.y) * (c.y - m_where.y);
+        if (d < best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    if (!nearest)
+        return;
+    m_focus = nearest;
+    m_focus->keyFocus = true;
+    m_cover = m_screen.cover;
+    m_where = centreOf(*m_focus);
+    m_moved = true;
 }
 
 void KeyNavigation::move(NavDirection d) {
@@ -326,6 +360,8 @@ void KeyNavigation::move(NavDirection d) {
         m_focus->keyFocus = false;
     m_focus = next;
     m_focus->keyFocus = true;
+    m_where = centreOf(*m_focus);
+    m_moved = false; // placed by the player's own arrow
 }
 
 } // namespace hs::engine

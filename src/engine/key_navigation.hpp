@@ -49,19 +49,25 @@ Button* nearestButton(const std::vector<Button*>& buttons, const Button& from, N
 bool pressButton(Button& button);
 
 // The focus of the arrow keys on the open screen. It shows after the first arrow key, moves
-// with the arrows, presses with Enter, goes away on a pointer tap and when the open screen
-// changes. The focused button carries Button::keyFocus, which the renderer rings.
+// with the arrows, presses with Enter and goes away on a pointer tap. When the open screen
+// changes or its button goes, it moves to the new screen's button nearest where it was; an
+// Enter of that frame presses nothing. The focused button carries Button::keyFocus, which
+// the renderer rings.
 class KeyNavigation {
 public:
     // Runs this frame's arrow and Enter keys (others are left alone).
     void update(Scene& scene);
-    // The focused button, nullptr when the focus is not shown.
+    // The focused button, nullptr when the focus is not shown. Between updates, objects
+    // removed from the scene may have taken it: ask with the scene then.
     Button* focused() const { return m_focus; }
+    Button* focused(Scene& scene);
     // Drops the focus (a new scene, the player took the pointer).
     void clear();
 
 private:
     void move(NavDirection d);
+    // Looks at the open screen again and keeps the focus on it.
+    void look(Scene& scene);
     // The focus is still a button of the screen last found.
     bool focusOnScreen() const;
 
@@ -71,6 +77,11 @@ private:
     OpenScreen m_screen;
     int m_framesSinceLook = 0;
     Button* m_focus = nullptr;
+    // Where the focus was last seen, in UI units.
+    Vec2 m_where{};
+    // The focus moved by itself this frame.
+    bool m_moved = false;
+    std::uint64_t m_removalsSeen = 0;
     const Panel* m_cover = nullptr;
 };
 

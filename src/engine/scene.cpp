@@ -105,6 +105,7 @@ void Scene::destroyComponents(SceneObject& object) {
 void Scene::flushDestroyed() {
     if (m_destroyQueue.empty())
         return;
+    ++m_removals;
     // OnDestroy may destroy more objects; keep going until the queue stays empty.
     while (!m_destroyQueue.empty()) {
         std::vector<SceneObject*> queue;

@@ -77,6 +77,9 @@ public:
     }
     // Deactivates the object now and removes it (and its subtree) at the end of the frame.
     void Destroy(SceneObject* object);
+    // How many times destroyed objects have been removed: a holder of a pointer into the tree
+    // checks it again only when this moved.
+    std::uint64_t removals() const { return m_removals; }
 
     // --- templates ---
     void registerTemplate(std::string name, TemplateFactory factory);
@@ -171,6 +174,7 @@ private:
     // Counts the changes of those bits, so that a pass knows when to read them again.
     std::uint64_t m_runnableChanges = 0;
     std::vector<SceneObject*> m_destroyQueue;
+    std::uint64_t m_removals = 0;
     // findObject's answers so far: controllers made in play (a monster each round, every
     // chest) look up their collaborators by name, and the tree holds thousands of objects.
     mutable std::map<std::string, SceneObject*, std::less<>> m_found;

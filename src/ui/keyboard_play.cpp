@@ -35,6 +35,14 @@ int tabOf(engine::GameKey key) {
 
 } // namespace
 
+void KeyboardPlay::OnCreate() {
+    // The focused button's object name, empty while no focus shows.
+    scene().console().scope(names::kKeyboardPlay).getter("m_strFocus", [this] {
+        engine::Button* b = Focused();
+        return b ? b->object().name() : std::string();
+    });
+}
+
 void KeyboardPlay::OnStart() {
     engine::Scene& s = scene();
     for (int tab = 0; tab < TABS; ++tab)
@@ -45,7 +53,7 @@ void KeyboardPlay::OnStart() {
 void KeyboardPlay::OnUpdate(float) {
     engine::Scene& s = scene();
     const engine::Input& input = s.input();
-    if (input.keys.empty() && m_Navigation.focused() == nullptr)
+    if (input.keys.empty() && m_Navigation.focused(s) == nullptr)
         return;
     m_Navigation.update(s);
     // While a text field has the keyboard, letters, digits and space are its typing.

@@ -27,11 +27,12 @@ class KeyboardPlay : public engine::Component {
 public:
     static constexpr int TABS = 6;
 
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float dt) override;
 
     // The button the arrow keys' focus is on, nullptr when none is shown.
-    engine::Button* Focused() const { return m_Navigation.focused(); }
+    engine::Button* Focused() { return m_Navigation.focused(scene()); }
 
 private:
     // Clicks the button as a finger would, if a finger could reach it now.

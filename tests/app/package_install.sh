@@ -61,6 +61,8 @@ for size in 16 32 48 64 128 256 512; do
 done
 grep -q '^Icon=hoardspire$' "$root/usr/share/applications/org.hoardspire.Hoardspire.desktop" ||
     fail "the menu entry does not name the icon hoardspire"
+grep -q '^Exec=/usr/games/hoardspire$' "$root/usr/share/applications/org.hoardspire.Hoardspire.desktop" ||
+    fail "the menu entry does not start /usr/games/hoardspire"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/org.hoardspire.Hoardspire.desktop" ||
         fail "desktop-file-validate refuses the menu entry"

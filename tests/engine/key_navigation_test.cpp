@@ -153,15 +153,18 @@ TEST_F(KeyNavigationTest, EnterPressesTheFocusedButtonThroughItsClick) {
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 1);
 
-    // A button disabled under the focus is no longer the focus, and Enter presses nothing.
+    // A button disabled under the focus is no longer the focus: it moves to the nearest,
+    // and the Enter that found it gone presses nothing.
     buttons["e"]->interactable = false;
     keys({GameKey::Enter});
     EXPECT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(nav.focused(), nullptr);
+    ASSERT_NE(nav.focused(), nullptr);
+    EXPECT_NE(focus(), "e");
     EXPECT_FALSE(buttons["e"]->keyFocus);
+    EXPECT_TRUE(nav.focused()->keyFocus);
 }
 
-TEST_F(KeyNavigationTest, TheFocusGoesOnAPointerTapAndWhenTheScreenChanges) {
+TEST_F(KeyNavigationTest, TheFocusGoesOnAPointerTapAndMovesOntoANewScreen) {
     keys({GameKey::Down});
     ASSERT_EQ(focus(), "b");
     keys({}, true);
@@ -171,18 +174,27 @@ TEST_F(KeyNavigationTest, TheFocusGoesOnAPointerTapAndWhenTheScreenChanges) {
     keys({GameKey::Down});
     ASSERT_EQ(focus(), "b");
     window->setActive(true);
-    // A key looks at the screen before it acts: Enter does not press what the window covers.
+    // A key looks at the screen before it acts: Enter does not press what the window covers,
+    // nor the window's button the focus moved onto.
     keys({GameKey::Enter});
     EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(nav.focused(), nullptr) << "a window opened over the grid";
+    EXPECT_EQ(focus(), "ok") << "a window opened over the grid";
+    EXPECT_FALSE(buttons["b"]->keyFocus);
+    // Closed again, the focus comes back to the grid's button nearest the window's.
     window->setActive(false);
+    keys({});
+    for (int frame = 0; frame < 10 && focus() == "ok"; ++frame)
+        keys({});
+    ASSERT_NE(nav.focused(), nullptr);
+    EXPECT_NE(focus(), "ok");
+    keys({}, true);
     keys({GameKey::Down});
     ASSERT_EQ(focus(), "b");
     window->setActive(true);
     // Without keys, the screen is looked at again within ten frames.
     for (int frame = 0; frame < 10; ++frame)
         keys({});
-    EXPECT_EQ(nav.focused(), nullptr) << "a window opened over the grid";
+    EXPECT_EQ(focus(), "ok") << "a window opened over the grid";
     EXPECT_FALSE(buttons["b"]->keyFocus);
 
     // On the window only its own button can be reached; a walk stays on it.
@@ -190,6 +202,20 @@ TEST_F(KeyNavigationTest, TheFocusGoesOnAPointerTapAndWhenTheScreenChanges) {
     EXPECT_EQ(focus(), "ok");
     keys({GameKey::Up, GameKey::Enter});
     EXPECT_EQ(clicks, std::vector<std::string>{"ok"});
+}
+
+// A focused button whose object is removed from the scene (a page of the story, a row) is
+// never touched again: the next question or frame finds it gone and moves on.
+TEST_F(KeyNavigationTest, AFocusedButtonRemovedFromTheSceneIsLetGo) {
+    keys({GameKey::Down, GameKey::Down});
+    ASSERT_EQ(focus(), "e");
+    scene.Destroy(&buttons["e"]->object());
+    buttons.erase("e");
+    scene.Frame(1.0f / 60.0f); // removes it at the frame's end
+    EXPECT_EQ(nav.focused(scene), nullptr);
+    keys({}, true); // a tap would have cleared it through the dead pointer
+    keys({GameKey::Down});
+    EXPECT_EQ(focus(), "b") << "the walk starts again from the edge";
 }
 
 TEST(GameKeyNames, ScriptNamesMapToTheirKeys) {

@@ -133,9 +133,8 @@ TEST_F(KeyboardPlayTest, ArrowsAndEnterWorkTheMenuAndTheBackKeyClosesTheHelp) {
     EXPECT_EQ(entry, 1);
     EXPECT_TRUE(help.IsKeysHelpOpen());
     EXPECT_FALSE(menuOpen());
-    EXPECT_EQ(play.Focused(), nullptr) << "a new screen starts without a focus";
 
-    // Its one button is the close button.
+    // The focus moves onto the new screen, whose one button is the close button.
     key("up");
     ASSERT_NE(play.Focused(), nullptr);
     EXPECT_EQ(play.Focused()->object().name(), "btnKeysHelpClose");
