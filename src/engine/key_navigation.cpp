@@ -109,7 +109,9 @@ float stepLength(Vec2 from, Vec2 to, NavDirection d) {
         across = to.y - from.y;
         break;
     }
-    if (along < kAhead)
+    // Only what lies roughly that way: a button far off to the side is not "right of" one,
+    // even with nothing else to the right (the edge of a window stays the edge).
+    if (along < kAhead || std::fabs(across) > 2.0f * along)
         return std::numeric_limits<float>::infinity();
     return along + 2.0f * std::fabs(across);
 }

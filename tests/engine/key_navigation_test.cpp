@@ -90,6 +90,9 @@ TEST_F(KeyNavigationTest, ArrowsGoToTheNearestButtonThatWay) {
         {"f", K::Right, "g"},
         // Off the row, g is still "right of" f; from g nothing lies further right.
         {"g", K::Right, "g"},
+        {"d", K::Up, "a"},
+        // g is barely lower than f and far to its side: not "below" it; the wide one is.
+        {"f", K::Down, "wide"},
         {"a", K::Up, "a"},
         {"d", K::Left, "d"},
     };
