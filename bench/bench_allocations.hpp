@@ -3,6 +3,7 @@
 // one source file of the program only: it replaces the global operators new and delete).
 
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -16,6 +17,18 @@ inline std::atomic<std::size_t> g_allocations{0};
 // Allocations made by the program so far.
 inline std::size_t allocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+// The benchmark's loop over `step` (a frame, a refresh), reporting the allocations it made
+// per iteration as "allocs_per_frame".
+template <class Step> void runCountingAllocations(benchmark::State& state, Step&& step) {
+    const std::size_t before = allocationCount();
+    for (auto _ : state) {
+        step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocationCount() - before),
+                                                            benchmark::Counter::kAvgIterations);
 }
 } // namespace hs::bench
 

@@ -19,21 +19,11 @@ void press(hs::bench::GameSceneBench& game, hs::engine::GameKey key) {
     game.frame();
 }
 
-void framesCountingAllocations(benchmark::State& state, hs::bench::GameSceneBench& game) {
-    const std::size_t before = hs::bench::allocationCount();
-    for (auto _ : state) {
-        game.frame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(hs::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_GameSceneFrameNoFocus(benchmark::State& state) {
     hs::bench::GameSceneBench game;
     if (!game.ready(state))
         return;
-    framesCountingAllocations(state, game);
+    hs::bench::runCountingAllocations(state, [&] { game.frame(); });
 }
 BENCHMARK(BM_GameSceneFrameNoFocus);
 
@@ -46,7 +36,7 @@ void BM_GameSceneFrameFocusShown(benchmark::State& state) {
         state.SkipWithError("the up key showed no focus");
         return;
     }
-    framesCountingAllocations(state, game);
+    hs::bench::runCountingAllocations(state, [&] { game.frame(); });
 }
 BENCHMARK(BM_GameSceneFrameFocusShown);
 

@@ -30,21 +30,11 @@ public:
     hs::PopupController& popups() { return scene().require<hs::PopupController>(hs::names::kPopup); }
 };
 
-void framesCountingAllocations(benchmark::State& state, GameScene& game) {
-    const std::size_t before = hs::bench::allocationCount();
-    for (auto _ : state) {
-        game.frame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(hs::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_GameSceneFrameNoPopup(benchmark::State& state) {
     GameScene game;
     if (!game.ready(state))
         return;
-    framesCountingAllocations(state, game);
+    hs::bench::runCountingAllocations(state, [&] { game.frame(); });
 }
 BENCHMARK(BM_GameSceneFrameNoPopup);
 
@@ -54,7 +44,7 @@ void BM_GameSceneFramePopupOpen(benchmark::State& state) {
         return;
     game.popups().ShowPopup(hs::GAME_RESET, 0, {});
     game.frame();
-    framesCountingAllocations(state, game);
+    hs::bench::runCountingAllocations(state, [&] { game.frame(); });
 }
 BENCHMARK(BM_GameSceneFramePopupOpen);
 

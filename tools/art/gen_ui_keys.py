@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import GOLD, GOLD_HI, OUTLINE, PARCHMENT, Svg, art_root, dark, light  # noqa: E402
+from svgkit import menu_tile_frame, GOLD, GOLD_HI, OUTLINE, PARCHMENT, Svg, art_root, dark, light  # noqa: E402
 
 SW = 5.0
 TILE = "#34508F"
@@ -27,11 +27,7 @@ def keys_tile(out_dir):
         "not this file." % name,
         "Authored at its on-screen size, %d x %d virtual pixels (1080 x 1920 UI)." % (size, size)])
     # The tile, drawn as the menu's other entries are.
-    s.rect(8, 12, size - 16, size - 16, rx=30, fill=dark(TILE_SH, 0.4), stroke=OUTLINE, sw=SW)
-    s.rect(8, 6, size - 16, size - 16, rx=30,
-           fill=s.radial([(0, light(TILE, 0.25)), (0.75, TILE), (1, TILE_SH)], 40, 30, 80), stroke=OUTLINE, sw=SW)
-    s.rect(16, 14, size - 32, size - 32, rx=23, fill=None, stroke=GOLD, sw=4, opacity=0.9)
-    s.path("M30,26 Q75,16 120,26", fill=None, stroke="#FFFFFF", sw=4, opacity=0.35)
+    menu_tile_frame(s, size, TILE, TILE_SH, SW)
     s.open("translate(75 72)")
     # The keyboard's body.
     s.rect(-48, -30, 96, 62, rx=10, fill=s.tone(PARCHMENT, dark(PARCHMENT, 0.22), split=0.65, soft=0.05,

@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import (GOLD, GOLD_HI, GOLD_SH, NAVY, OUTLINE, PARCHMENT, RED, STONE_BLUE, Svg,  # noqa: E402
+from svgkit import (menu_tile_frame, GOLD, GOLD_HI, GOLD_SH, NAVY, OUTLINE, PARCHMENT, RED, STONE_BLUE, Svg,  # noqa: E402
                     TEXT_LIGHT, art_root, dark, fmt, light)
 
 OUT_DIR = None
@@ -74,11 +74,7 @@ def panel():
 def tile(name, what, draw, face=TILE, face2=TILE_SH):
     size = 150
     s = ui(size, size, name, what)
-    s.rect(8, 12, size - 16, size - 16, rx=30, fill=dark(face2, 0.4), stroke=OUTLINE, sw=SW)
-    s.rect(8, 6, size - 16, size - 16, rx=30, fill=s.radial([(0, light(face, 0.25)), (0.75, face), (1, face2)],
-                                                            40, 30, 80), stroke=OUTLINE, sw=SW)
-    s.rect(16, 14, size - 32, size - 32, rx=23, fill=None, stroke=GOLD, sw=4, opacity=0.9)
-    s.path("M30,26 Q75,16 120,26", fill=None, stroke="#FFFFFF", sw=4, opacity=0.35)
+    menu_tile_frame(s, size, face, face2, SW)
     s.open("translate(75 70)")
     draw(s)
     s.close()

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import (GOLD, GOLD_HI, GOLD_SH, NAVY, OUTLINE, Svg, TEXT_LIGHT, art_root, dark, light)  # noqa: E402
+from svgkit import (menu_tile_frame, GOLD, GOLD_HI, GOLD_SH, NAVY, OUTLINE, Svg, TEXT_LIGHT, art_root, dark, light)  # noqa: E402
 
 OUT_DIR = None
 SW = 5.0
@@ -41,11 +41,7 @@ def ui(w, h, name, what, slice_=None):
 def entry_tile():
     size = 150
     s = ui(size, size, "GUI_button_menu_options", "menu entry: the readability window (text size, colours, motion)")
-    s.rect(8, 12, size - 16, size - 16, rx=30, fill=dark(TILE_SH, 0.4), stroke=OUTLINE, sw=SW)
-    s.rect(8, 6, size - 16, size - 16, rx=30, fill=s.radial([(0, light(TILE, 0.25)), (0.75, TILE), (1, TILE_SH)],
-                                                            40, 30, 80), stroke=OUTLINE, sw=SW)
-    s.rect(16, 14, size - 32, size - 32, rx=23, fill=None, stroke=GOLD, sw=4, opacity=0.9)
-    s.path("M30,26 Q75,16 120,26", fill=None, stroke="#FFFFFF", sw=4, opacity=0.35)
+    menu_tile_frame(s, size, TILE, TILE_SH, SW)
     # A large "A" and a small "a", drawn as shapes so that they need no font.
     s.path("M28,96 L50,34 L62,34 L84,96 L70,96 L65,80 L47,80 L42,96 Z M51,68 L61,68 L56,52 Z",
            fill=TEXT_LIGHT, stroke=OUTLINE, sw=4)

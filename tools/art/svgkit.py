@@ -247,3 +247,17 @@ def rot(x, y, deg):
 def art_root():
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.normpath(os.path.join(here, "..", "..", "assets", "art"))
+
+
+# The menu's entry tiles: a blue rounded tile with a gold inner line and a shine, the same
+# for every entry, whichever generator draws its picture.
+MENU_TILE = "#34508F"
+MENU_TILE_SH = "#1E2C5A"
+
+
+def menu_tile_frame(s, size=150, face=MENU_TILE, face2=MENU_TILE_SH, sw=5.0):
+    s.rect(8, 12, size - 16, size - 16, rx=30, fill=dark(face2, 0.4), stroke=OUTLINE, sw=sw)
+    s.rect(8, 6, size - 16, size - 16, rx=30, fill=s.radial([(0, light(face, 0.25)), (0.75, face), (1, face2)],
+                                                           40, 30, 80), stroke=OUTLINE, sw=sw)
+    s.rect(16, 14, size - 32, size - 32, rx=23, fill=None, stroke=GOLD, sw=4, opacity=0.9)
+    s.path("M30,26 Q75,16 120,26", fill=None, stroke="#FFFFFF", sw=4, opacity=0.35)
