@@ -698,12 +698,24 @@ void SceneRenderer::drawTextInput(const engine::TextInput& input) {
     TextRenderer::Request req;
     req.text = shown;
     req.language = languageForText(shown, m_language);
-    req.pixelSize = std::max(4, static_cast<int>(box.h * 0.5f));
+    // Half the field's height, larger with the chosen text size up to three quarters of it.
+    const float size = std::min(box.h * 0.5f * static_cast<float>(m_textPercent) / 100.0f, box.h * 0.75f);
+    req.pixelSize = std::max(4, static_cast<int>(size));
     req.align = TextAlign::Left;
-    const TextRenderer::Block& block = m_text.render(req);
-    if (block.fill == nullptr)
-        return;
     const float pad = box.h * 0.25f;
+    const TextRenderer::Block* fitted = &m_text.render(req);
+    if (fitted->fill == nullptr)
+        return;
+    // A long entry is drawn smaller rather than past the field's edge.
+    const float room = box.w - 2.0f * pad;
+    if (room >= 1.0f && static_cast<float>(fitted->width) > room) {
+        req.pixelSize = std::max(4, static_cast<int>(static_cast<float>(req.pixelSize) * room /
+                                                     static_cast<float>(fitted->width)));
+        fitted = &m_text.render(req);
+        if (fitted->fill == nullptr)
+            return;
+    }
+    const TextRenderer::Block& block = *fitted;
     const SDL_FRect d{box.x + pad, box.y + (box.h - static_cast<float>(block.height)) / 2.0f,
                       static_cast<float>(block.width), static_cast<float>(block.height)};
     SDL_SetTextureColorMod(block.fill, 255, 246, 224);
