@@ -125,14 +125,35 @@ std::string seriesScript(const Series& s, const ChartSet& set, const std::vector
     // About 1500 points a line are plenty for a chart 600 pixels wide and keep a month's
     // report small.
     std::size_t rows = 0;
-    if (!seeds.empty())
-        for (char ch : readFile(players.front().dir / ("seed-" + std::to_string(seeds.front()) + ".csv")))
+    double sampleSeconds = 60.0;
+    if (!seeds.empty()) {
+        const std::string csv =
+            readFile(players.front().dir / ("seed-" + std::to_string(seeds.front()) + ".csv"));
+        for (char ch : csv)
             rows += ch == '\n';
-    const std::string stride = std::to_string(std::max<std::size_t>(1, rows / 1500));
+        // The sampling step, from the first two rows after the header.
+        const std::size_t first = csv.find('\n');
+        const std::size_t second = first == std::string::npos ? first : csv.find('\n', first + 1);
+        if (second != std::string::npos) {
+            double a = 0, b = 0;
+            const char* p = csv.data() + first + 1;
+            const char* q = csv.data() + second + 1;
+            if (std::from_chars(p, csv.data() + csv.size(), a).ec == std::errc{} &&
+                std::from_chars(q, csv.data() + csv.size(), b).ec == std::errc{} && b > a)
+                sampleSeconds = b - a;
+        }
+    }
+    const std::size_t every = std::max<std::size_t>(1, rows / 1500);
+    const std::string stride = std::to_string(every);
+    // A casual player is away between sessions and writes no rows then: the line breaks
+    // there instead of drawing a slope across the time away.
+    const std::string gap = std::to_string(3.0 * sampleSeconds * static_cast<double>(every));
+    gp += "prev = 1e30\n";
     gp += "plot ";
     const std::string col = std::to_string(s.column);
     // A log scale cannot show 0: those rows are left out of the line.
-    const std::string y = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
+    const std::string value = s.log ? "($" + col + ">0?$" + col + ":1/0)" : "($" + col + ")";
+    const std::string y = "(dt = $1 - prev, prev = $1, dt > " + gap + " ? 1/0 : " + value + ")";
     for (std::size_t p = 0; p < players.size(); ++p)
         for (std::size_t i = 0; i < seeds.size(); ++i) {
             const fs::path csv = players[p].dir / ("seed-" + std::to_string(seeds[i]) + ".csv");
