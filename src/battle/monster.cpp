@@ -65,6 +65,8 @@ void Monster::Reset() {
     m_Monster = nullptr;
     m_Animator = nullptr;
     m_Renderer.clear();
+    m_AlphaEntries.clear();
+    m_HitColorEntries.clear();
 }
 
 void Monster::SetMoving(bool bMoving) {
@@ -134,9 +136,14 @@ void Monster::Step(float dt) {
             }
         }
         if (m_fAlpha < 1.0f) {
-            for (engine::SceneObject* r : m_Renderer) {
-                r->material.castShadows = false;
-                r->material.setFloat(kAlpha, m_fAlpha);
+            if (m_AlphaEntries.size() != m_Renderer.size()) {
+                m_AlphaEntries.clear();
+                for (engine::SceneObject* r : m_Renderer)
+                    m_AlphaEntries.push_back(&r->material.floatEntry(kAlpha));
+            }
+            for (std::size_t i = 0; i < m_Renderer.size(); ++i) {
+                m_Renderer[i]->material.castShadows = false;
+                *m_AlphaEntries[i] = m_fAlpha;
             }
         }
         return;
@@ -147,8 +154,13 @@ void Monster::Step(float dt) {
             m_fHitMask = 0.0f;
         } else {
             const float h = m_fHitMask;
-            for (engine::SceneObject* r : m_Renderer)
-                r->material.setColour(kHitColor, {h, h, h, 1.0f});
+            if (m_HitColorEntries.size() != m_Renderer.size()) {
+                m_HitColorEntries.clear();
+                for (engine::SceneObject* r : m_Renderer)
+                    m_HitColorEntries.push_back(&r->material.colourEntry(kHitColor));
+            }
+            for (platform::Colour* c : m_HitColorEntries)
+                *c = {h, h, h, 1.0f};
         }
     }
 }

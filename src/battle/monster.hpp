@@ -54,6 +54,10 @@ public:
     int m_iIsDeadId = -1;
     // Every drawn part of the model (objects with a visual), in hierarchy order.
     std::vector<engine::SceneObject*> m_Renderer;
+    // The fade's and the flash's material entries of those parts, found on their first use:
+    // both are written every frame while they play.
+    std::vector<float*> m_AlphaEntries;
+    std::vector<platform::Colour*> m_HitColorEntries;
     EffectControllerFace* m_EffectController = nullptr;
     SoundControllerFace* m_SoundController = nullptr;
     AchievementController* m_AchievementController = nullptr;

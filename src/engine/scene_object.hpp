@@ -36,6 +36,14 @@ struct Material {
         else
             floats.emplace(std::string(key), v);
     }
+    // The value of that key, made (at 0) if missing. A map entry stays where it is until its
+    // key is erased, so a part that sets it every frame may keep the reference.
+    float& floatEntry(std::string_view key) {
+        auto it = floats.find(key);
+        if (it == floats.end())
+            it = floats.emplace(std::string(key), 0.0f).first;
+        return it->second;
+    }
     float getFloat(std::string_view key, float fallback = 0.0f) const {
         auto it = floats.find(key);
         return it == floats.end() ? fallback : it->second;
@@ -46,6 +54,12 @@ struct Material {
             it->second = c;
         else
             colours.emplace(std::string(key), c);
+    }
+    Colour& colourEntry(std::string_view key) {
+        auto it = colours.find(key);
+        if (it == colours.end())
+            it = colours.emplace(std::string(key), Colour{}).first;
+        return it->second;
     }
     Colour getColour(std::string_view key, Colour fallback = {}) const {
         auto it = colours.find(key);

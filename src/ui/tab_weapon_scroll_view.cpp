@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 namespace hs {
 
@@ -166,7 +167,14 @@ bool TabWeaponScrollView::BuyStorage(int iLevel) {
 }
 
 ItemCellData* TabWeaponScrollView::Row(int iIndex) const {
-    return grid ? dynamic_cast<ItemCellData*>(grid->get(iIndex)) : nullptr;
+    if (!grid)
+        return nullptr;
+    // The list checks every row's button whenever the gold changes: a row of exactly this
+    // type, the usual case, needs no search of the class tree.
+    engine::ListItem* row = grid->get(iIndex);
+    if (row && typeid(*row) == typeid(ItemCellData))
+        return static_cast<ItemCellData*>(row);
+    return dynamic_cast<ItemCellData*>(row);
 }
 
 void TabWeaponScrollView::EV_Add() {

@@ -276,6 +276,29 @@ TEST(Monster, ADeadMonsterStaysOpaqueThenFadesAndTheFlashDiesQuickly) {
     }
 }
 
+// The flash and the fade write to the parts of the model the monster holds now, also after
+// it has taken another one in place of a model it had already flashed and faded.
+TEST(Monster, FlashAndFadeReachThePartsOfEachNewModel) {
+    BattleRig rig;
+    rig.battle->setEnabled(false);
+    Monster* m = rig.monsters->m_Monster[1];
+    for (const char* model : {"monster/00", "monster/03"}) {
+        m->SetMonster(1, model, Monster::MONSTER_NORMAL);
+        ASSERT_FALSE(m->m_Renderer.empty()) << model;
+        rig.frame();
+        m->m_fHitMask = 0.5f;
+        rig.frame(0.05f);
+        for (engine::SceneObject* part : m->m_Renderer)
+            EXPECT_FLOAT_EQ(part->material.getColour("_HitColor").r, m->m_fHitMask) << model;
+        m->m_iHP = 0;
+        m->SetDead(true);
+        rig.advanceUntil([&] { return m->m_fAlpha < 0.9f; }, 5000, 0.01f);
+        rig.frame(0.01f); // the fade goes on where it was on the new model
+        for (engine::SceneObject* part : m->m_Renderer)
+            EXPECT_FLOAT_EQ(part->material.getFloat("_Alpha", 1.0f), m->m_fAlpha) << model;
+    }
+}
+
 TEST(Monster, BoundIsTheTopCornerOfTheModel) {
     BattleRig rig;
     Monster& m = *rig.monsters->m_Monster[0];
