@@ -48,6 +48,7 @@ constexpr int TEXT_REASON_READ_ONLY = 476;
 constexpr int TEXT_REASON_FULL = 477;
 constexpr int TEXT_REASON_NOT_A_FILE = 478;
 constexpr int TEXT_REASON_OTHER = 479;
+constexpr int TEXT_PLAYED_TIME = 480;
 
 const std::string& text(int id) {
     return ScreenText(id, names::kGooglePlay);
@@ -406,8 +407,12 @@ void GooglePlayController::ConfirmLoad() {
 
 namespace {
 
+// Hours and minutes in the language's own words; without the text, "3h 01m".
 std::string playedText(double milliseconds) {
     const auto minutes = static_cast<std::int64_t>(std::max(0.0, milliseconds) / 60000.0);
+    const std::string& composite = text(TEXT_PLAYED_TIME);
+    if (!composite.empty())
+        return textWith(TEXT_PLAYED_TIME, {minutes / 60, minutes % 60});
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lldh %02lldm", static_cast<long long>(minutes / 60),
                   static_cast<long long>(minutes % 60));
