@@ -1,9 +1,8 @@
 #include "engine/console_registry.hpp"
 
-#include "platform/utf.hpp"
+#include "platform/json_text.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 namespace hs::engine {
 
@@ -63,41 +62,9 @@ template <class F> std::string shortest(F v) {
 }
 
 std::string jsonString(const std::string& s) {
+    // A JSON reader would reject the whole dump for one stray byte: those are escaped.
     std::string out = "\"";
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (const std::size_t n = platform::utf8SequenceLength(s, i)) {
-                out.append(s, i, n);
-                i += n - 1;
-            } else {
-                // A JSON reader would reject the whole dump for one stray byte.
-                out += "\\ufffd";
-            }
-        }
-    }
+    platform::appendJsonEscaped(out, s, platform::BadUtf8::Escape);
     return out + "\"";
 }
 

@@ -3,9 +3,9 @@
 #include "engine/console_registry.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
+#include "platform/json_text.hpp"
 #include "platform/log.hpp"
 #include "platform/utc_time.hpp"
-#include "platform/utf.hpp"
 
 #include <system_error>
 #include <utility>
@@ -14,61 +14,11 @@ namespace hs {
 
 namespace {
 constexpr const char* kSettingEnabled = "analytics.enabled";
-
-void appendHex4(std::string& out, unsigned value) {
-    static constexpr char digits[] = "0123456789abcdef";
-    out += "\\u00";
-    out += digits[(value >> 4) & 0xF];
-    out += digits[value & 0xF];
-}
 } // namespace
 
 std::string jsonEscape(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + 2);
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t n = platform::utf8SequenceLength(text, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F)
-                appendHex4(out, c);
-            else
-                out += static_cast<char>(c);
-        }
-        ++i;
-    }
+    platform::appendJsonEscaped(out, text);
     return out;
 }
 
