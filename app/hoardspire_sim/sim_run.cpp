@@ -14,6 +14,7 @@
 #include "scene/scenes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -272,39 +273,53 @@ private:
     }
 };
 
-// First moments of the milestones, checked once a game second.
+// First moments of the milestones, checked once a game second. Each kind remembers how far it
+// has got, so a check in the late game looks at what is new rather than naming every model and
+// rank reached so far again.
 class Milestones {
 public:
     void check(const BalanceController& b, double now, AchievementRecorder& achievements) {
         for (const std::string& name : achievements.granted)
-            reach(name, now);
+            if (m_achievements.insert(name).second)
+                list.emplace_back(name, now);
         achievements.granted.clear();
         const GameSaveData& d = b.data;
-        for (int day : {100, 1000, 10000})
-            if (d.m_iDay >= day)
-                reach("day " + std::to_string(day), now);
-        for (int m = 1; m <= (d.m_iWeaponLevel - 1) / kWeaponLevelsPerModel; ++m)
-            reach("weapon model " + std::to_string(m + 1), now);
+        static constexpr int kDays[] = {100, 1000, 10000};
+        for (; m_days < std::size(kDays) && d.m_iDay >= kDays[m_days]; ++m_days)
+            reach("day " + std::to_string(kDays[m_days]), now);
+        for (; m_weaponModel < (d.m_iWeaponLevel - 1) / kWeaponLevelsPerModel; ++m_weaponModel)
+            reach("weapon model " + std::to_string(m_weaponModel + 2), now);
         for (int t = 0; t < SAVE_TRANSPORTS; ++t)
-            if (d.m_iTransportLevel[static_cast<std::size_t>(t)] > 0)
+            if (!m_carts[static_cast<std::size_t>(t)] &&
+                d.m_iTransportLevel[static_cast<std::size_t>(t)] > 0) {
+                m_carts[static_cast<std::size_t>(t)] = true;
                 reach("cart " + std::to_string(t + 1), now);
+            }
         for (int i = 0; i < SAVE_PROPERTIES; ++i)
-            if (d.m_ulTreasures[static_cast<std::size_t>(i)] > 0)
+            if (!m_treasures[static_cast<std::size_t>(i)] &&
+                d.m_ulTreasures[static_cast<std::size_t>(i)] > 0) {
+                m_treasures[static_cast<std::size_t>(i)] = true;
                 reach("treasure " + std::to_string(i + 1), now);
-        if (d.m_iTowerLevel > 0)
+            }
+        if (!m_towerLevel && d.m_iTowerLevel > 0) {
+            m_towerLevel = true;
             reach("tower level 1", now);
-        // The rank only moves toward 1, possibly several steps at once.
-        for (int r = BalanceController::TOWER_UNRANKED - 1; r >= b.m_iTowerRank && r >= 1; --r)
-            reach("tower rank " + std::to_string(r), now);
+        }
+        // The rank only moves toward 1, possibly several steps at once; each step is a milestone.
+        for (; m_rank > b.m_iTowerRank && m_rank > 1; --m_rank)
+            reach("tower rank " + std::to_string(m_rank - 1), now);
     }
     std::vector<std::pair<std::string, double>> list;
 
 private:
-    void reach(const std::string& name, double now) {
-        if (m_seen.insert(name).second)
-            list.emplace_back(name, now);
-    }
-    std::set<std::string> m_seen;
+    void reach(std::string name, double now) { list.emplace_back(std::move(name), now); }
+    std::set<std::string> m_achievements;
+    std::size_t m_days = 0;
+    int m_weaponModel = 0;
+    std::array<bool, SAVE_TRANSPORTS> m_carts{};
+    std::array<bool, SAVE_PROPERTIES> m_treasures{};
+    bool m_towerLevel = false;
+    int m_rank = BalanceController::TOWER_UNRANKED;
 };
 
 void appendRow(std::string& csv, double now, const BalanceController& b, double income) {

@@ -3,6 +3,7 @@
 // it: three calls by the names the device side knows, and the answers handed back on the
 // frame's thread as ConnectionResult texts addressed to the object named at Init.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -36,9 +37,15 @@ public:
     void push(std::string receiver, std::string result) {
         std::lock_guard lock(m_mutex);
         m_queue.emplace_back(std::move(receiver), std::move(result));
+        m_waiting.store(true, std::memory_order_release);
     }
     void deliver(const ConnectionDelivery& to) {
+        // The frame asks every time and an answer comes once in many seconds: a look at the
+        // flag spares the lock. A push racing this look is seen at the next frame.
+        if (!m_waiting.load(std::memory_order_acquire))
+            return;
         std::unique_lock lock(m_mutex);
+        m_waiting.store(false, std::memory_order_relaxed);
         if (m_queue.empty())
             return;
         // Made only when there is something to hand over: an empty deque still allocates,
@@ -53,6 +60,7 @@ public:
 private:
     std::mutex m_mutex;
     std::deque<std::pair<std::string, std::string>> m_queue;
+    std::atomic<bool> m_waiting{false};
 };
 
 // A bridge whose answer is fixed: "disconnected" for a run without a network, "wifi" for

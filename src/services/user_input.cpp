@@ -92,6 +92,12 @@ bool UserInput::PointerOverWidget() const {
 }
 
 void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
+    // Most frames nobody touches the screen: no events, no finger resting, nothing to hand on.
+    if (touches.empty() && m_Pending.empty() &&
+        std::find(m_bHeld.begin(), m_bHeld.end(), true) == m_bHeld.end()) {
+        m_Events.clear();
+        return;
+    }
     // One list reused every frame: a finger resting on the screen costs no allocation.
     std::vector<engine::Touch>& events = m_Events;
     events.assign(m_Pending.begin(), m_Pending.end());
