@@ -73,11 +73,11 @@ bool DropChest::ParentIsIdentity() const {
 }
 
 Vec3 DropChest::WorldPosition() const {
-    return ParentIsIdentity() ? object().localPosition() : object().position();
+    return m_bPlainParent ? object().localPosition() : object().position();
 }
 
 void DropChest::SetWorldPosition(Vec3 world) {
-    if (ParentIsIdentity())
+    if (m_bPlainParent)
         object().setLocalPosition(world);
     else
         object().setPosition(world);
@@ -89,6 +89,7 @@ bool DropChest::InLair() const {
 
 void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus, bool bGoldChest) {
     m_bGoldChest = bGoldChest;
+    m_bPlainParent = ParentIsIdentity();
     object().setPosition(vInitPosition);
     m_vInitPosition = vInitPosition;
     if (m_bGoldChest) {

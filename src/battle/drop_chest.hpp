@@ -104,6 +104,8 @@ private:
     void SetWorldPosition(Vec3 world);
     bool ParentIsIdentity() const;
     bool m_bInPlay = false;
+    // Taken at Init: nothing moves, turns or scales the battle's object during a flight.
+    bool m_bPlainParent = false;
 };
 
 // Horizontal distance (x, z), y ignored.
