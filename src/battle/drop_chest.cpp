@@ -133,7 +133,9 @@ void DropChest::OnUpdate(float dt) {
         UpdateWayOut(dt);
 }
 
-void DropChest::UpdateFlight(float dt) {
+// The flight and the hop stay out of OnUpdate: most chests of a frame lie on the ground,
+// and with these inlined every lying chest's update would pay for their registers.
+[[gnu::noinline]] void DropChest::UpdateFlight(float dt) {
     if (m_bDropped)
         return;
     const Vec3 pos = WorldPosition();
@@ -190,6 +192,10 @@ void DropChest::UpdateWayOut(float dt) {
     }
     if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME)
         return; // lying on the ground
+    HopToStorage(dt);
+}
+
+[[gnu::noinline]] void DropChest::HopToStorage(float dt) {
     const Vec3 pos = WorldPosition();
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     const float f = STORAGE_ARC_HEIGHT * arc(d, m_fInitDistance);

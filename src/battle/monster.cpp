@@ -147,45 +147,54 @@ void Monster::Step(float dt) {
                 m_Monster->setActive(false);
             return;
         }
-        // A model without drawn parts still fades (invisibly), so the fight loop that waits
-        // for the fade never waits forever.
-        m_fDeadTimer += dt;
-        if (m_fDeadTimer >= FadeDelay()) {
-            m_fAlpha -= dt;
-            if (m_fAlpha < 0.0f) {
-                m_fAlpha = 0.0f;
-                if (m_Monster)
-                    m_Monster->setActive(false);
-                return;
-            }
-        }
-        if (m_fAlpha < 1.0f) {
-            if (m_AlphaEntries.size() != m_Renderer.size()) {
-                m_AlphaEntries.clear();
-                for (engine::SceneObject* r : m_Renderer)
-                    m_AlphaEntries.push_back(&r->material.floatEntry(kAlpha));
-            }
-            for (std::size_t i = 0; i < m_Renderer.size(); ++i) {
-                m_Renderer[i]->material.castShadows = false;
-                *m_AlphaEntries[i] = m_fAlpha;
-            }
-        }
+        FadeStep(dt);
         return;
     }
-    if (m_fHitMask > 0.0f) {
-        m_fHitMask -= 2.0f * dt;
-        if (m_fHitMask < 0.0f) {
-            m_fHitMask = 0.0f;
-        } else {
-            const float h = m_fHitMask;
-            if (m_HitColorEntries.size() != m_Renderer.size()) {
-                m_HitColorEntries.clear();
-                for (engine::SceneObject* r : m_Renderer)
-                    m_HitColorEntries.push_back(&r->material.colourEntry(kHitColor));
-            }
-            for (platform::Colour* c : m_HitColorEntries)
-                *c = {h, h, h, 1.0f};
+    if (m_fHitMask > 0.0f)
+        FlashStep(dt);
+}
+
+// Kept out of Step, which runs ten times a frame and mostly finds nothing to do: inlined,
+// these loops would make every one of those calls pay for their registers.
+[[gnu::noinline]] void Monster::FadeStep(float dt) {
+    // A model without drawn parts still fades (invisibly), so the fight loop that waits
+    // for the fade never waits forever.
+    m_fDeadTimer += dt;
+    if (m_fDeadTimer >= FadeDelay()) {
+        m_fAlpha -= dt;
+        if (m_fAlpha < 0.0f) {
+            m_fAlpha = 0.0f;
+            if (m_Monster)
+                m_Monster->setActive(false);
+            return;
         }
+    }
+    if (m_fAlpha < 1.0f) {
+        if (m_AlphaEntries.size() != m_Renderer.size()) {
+            m_AlphaEntries.clear();
+            for (engine::SceneObject* r : m_Renderer)
+                m_AlphaEntries.push_back(&r->material.floatEntry(kAlpha));
+        }
+        for (std::size_t i = 0; i < m_Renderer.size(); ++i) {
+            m_Renderer[i]->material.castShadows = false;
+            *m_AlphaEntries[i] = m_fAlpha;
+        }
+    }
+}
+
+[[gnu::noinline]] void Monster::FlashStep(float dt) {
+    m_fHitMask -= 2.0f * dt;
+    if (m_fHitMask < 0.0f) {
+        m_fHitMask = 0.0f;
+    } else {
+        const float h = m_fHitMask;
+        if (m_HitColorEntries.size() != m_Renderer.size()) {
+            m_HitColorEntries.clear();
+            for (engine::SceneObject* r : m_Renderer)
+                m_HitColorEntries.push_back(&r->material.colourEntry(kHitColor));
+        }
+        for (platform::Colour* c : m_HitColorEntries)
+            *c = {h, h, h, 1.0f};
     }
 }
 

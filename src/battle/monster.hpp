@@ -107,6 +107,11 @@ protected:
     // Dead, past every fade delay, alpha spent and the model hidden: a step can only hide
     // the model again.
     bool FadedOut() const;
+
+private:
+    // The dead monster's timer and fade, and the living one's hit flash.
+    void FadeStep(float dt);
+    void FlashStep(float dt);
 };
 
 // A monster of the black dragon's lair: a level, health in damage points from the weapon
