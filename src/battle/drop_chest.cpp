@@ -133,9 +133,7 @@ void DropChest::OnUpdate(float dt) {
         UpdateWayOut(dt);
 }
 
-// The flight and the hop stay out of OnUpdate: most chests of a frame lie on the ground,
-// and with these inlined every lying chest's update would pay for their registers.
-[[gnu::noinline]] void DropChest::UpdateFlight(float dt) {
+void DropChest::UpdateFlight(float dt) {
     if (m_bDropped)
         return;
     const Vec3 pos = WorldPosition();
@@ -192,10 +190,6 @@ void DropChest::UpdateWayOut(float dt) {
     }
     if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME)
         return; // lying on the ground
-    HopToStorage(dt);
-}
-
-[[gnu::noinline]] void DropChest::HopToStorage(float dt) {
     const Vec3 pos = WorldPosition();
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     const float f = STORAGE_ARC_HEIGHT * arc(d, m_fInitDistance);

@@ -96,7 +96,6 @@ public:
 private:
     void UpdateFlight(float dt);
     void UpdateWayOut(float dt);
-    void HopToStorage(float dt);
     bool InLair() const;
     // The chest's world position, read and written through its parent's matrices only when
     // the parent is moved, turned or scaled: chests hang under the battle's object, which
