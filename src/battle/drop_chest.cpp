@@ -63,12 +63,33 @@ void DropChest::OnCreate() {
     m_MainCamera = m_UIMainTabController->GetMainCamera();
 }
 
+bool DropChest::ParentIsIdentity() const {
+    const engine::SceneObject* parent = object().parent();
+    // A root parent at the origin, unturned and unscaled maps positions exactly onto
+    // themselves: its world matrix is then made of ones and zeros only.
+    return parent == nullptr ||
+           (parent->parent() == nullptr && parent->localPosition() == Vec3{} &&
+            parent->localEulerAngles() == Vec3{} && parent->localScale() == Vec3{1.0f, 1.0f, 1.0f});
+}
+
+Vec3 DropChest::WorldPosition() const {
+    return m_bPlainParent ? object().localPosition() : object().position();
+}
+
+void DropChest::SetWorldPosition(Vec3 world) {
+    if (m_bPlainParent)
+        object().setLocalPosition(world);
+    else
+        object().setPosition(world);
+}
+
 bool DropChest::InLair() const {
     return m_BattleController->m_bIsBlackDragonsLair;
 }
 
 void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus, bool bGoldChest) {
     m_bGoldChest = bGoldChest;
+    m_bPlainParent = ParentIsIdentity();
     object().setPosition(vInitPosition);
     m_vInitPosition = vInitPosition;
     if (m_bGoldChest) {
@@ -115,24 +136,24 @@ void DropChest::OnUpdate(float dt) {
 void DropChest::UpdateFlight(float dt) {
     if (m_bDropped)
         return;
-    const Vec3 pos = object().position();
+    const Vec3 pos = WorldPosition();
     if (m_bGoldChest) {
         const float d = Vec3::Distance(pos, m_vTargetPosition);
         if (d <= m_fDestroySpeed * m_fInitDistance * dt * 1.5f) {
-            object().setPosition(m_vTargetPosition);
+            SetWorldPosition(m_vTargetPosition);
             m_fDestroyTimer = GOLD_CHEST_WAIT;
             m_bDropped = true;
             m_bDestroy = true;
             if (m_BattleController->m_btnGoldBoxOpen)
                 m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
         } else {
-            object().setPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
+            SetWorldPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
         }
         return;
     }
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     if (d <= m_fInitDistance * dt * m_fDestroySpeed) {
-        object().setPosition(m_vTargetPosition);
+        SetWorldPosition(m_vTargetPosition);
         m_bDropped = true;
         DestoryStart();
         return;
@@ -141,14 +162,14 @@ void DropChest::UpdateFlight(float dt) {
     const float a = ARC_HEIGHT * arc(d, m_fInitDistance);
     next.y = next.y - m_fMoveHeight + a;
     m_fMoveHeight = a;
-    object().setPosition(next);
+    SetWorldPosition(next);
 }
 
 void DropChest::DestoryStart() {
     m_bDestroy = true;
     m_fDestroyTimer = (InLair() ? DESTROY_TIME_LAIR : DESTROY_TIME) / m_fDestroySpeed;
     m_vTargetPosition = STORAGE_POSITION;
-    const Vec3 pos = object().position();
+    const Vec3 pos = WorldPosition();
     m_vInitPosition = pos;
     m_fMoveHeight = 0.0f;
     m_vDirection = m_vTargetPosition - pos;
@@ -162,21 +183,21 @@ void DropChest::UpdateWayOut(float dt) {
         return;
     }
     if (m_bGoldChest) {
-        Vec3 pos = object().position();
+        Vec3 pos = WorldPosition();
         pos.y = GOLD_CHEST_POSITION.y + 0.1f * std::sin(3.0f * m_fDestroyTimer);
-        object().setPosition(pos);
+        SetWorldPosition(pos);
         return;
     }
     if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME)
         return; // lying on the ground
-    const Vec3 pos = object().position();
+    const Vec3 pos = WorldPosition();
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     const float f = STORAGE_ARC_HEIGHT * arc(d, m_fInitDistance);
     const float step = dt * m_fDestroySpeed / FLY_TO_STORAGE_TIME;
     Vec3 next = pos + m_vDirection * step;
     next.y = next.y - m_fMoveHeight + f;
     m_fMoveHeight = f;
-    object().setPosition(next);
+    SetWorldPosition(next);
     m_fTargetScale -= step * SHRINK;
     object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
     if (!m_bPlaySound) {

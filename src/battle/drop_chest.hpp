@@ -97,7 +97,15 @@ private:
     void UpdateFlight(float dt);
     void UpdateWayOut(float dt);
     bool InLair() const;
+    // The chest's world position, read and written through its parent's matrices only when
+    // the parent is moved, turned or scaled: chests hang under the battle's object, which
+    // stays at the origin, so a flight needs no matrix work frame after frame.
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 world);
+    bool ParentIsIdentity() const;
     bool m_bInPlay = false;
+    // Taken at Init: nothing moves, turns or scales the battle's object during a flight.
+    bool m_bPlainParent = false;
 };
 
 // Horizontal distance (x, z), y ignored.

@@ -43,10 +43,14 @@ void EffectController::ShowHitEffect(Vec3 vPosition) {
         particles->play();
     }
     m_HitEffectList.push_back({HIT_EFFECT_LIFE, effect});
+    setNeedsUpdate(true);
 }
 
 void EffectController::OnUpdate(float dt) {
     MoveEffects(dt);
+    // Nothing to age until the next hit shows an effect.
+    if (m_HitEffectList.empty())
+        setNeedsUpdate(false);
 }
 
 void EffectController::MoveEffects(float dt) {

@@ -41,6 +41,7 @@ void Monster::Setup() {
 
 void Monster::TakeModel(std::string_view model) {
     Reset();
+    setNeedsUpdate(true);
     m_Monster = &scene().Instantiate(model, SPAWN_POSITION, SPAWN_ROTATION);
     m_Animator = m_Monster->getComponentInChildren<engine::Animator>(true);
     m_iIsMovingId = m_Animator ? m_Animator->parameterId(kIsMoving) : -1;
@@ -78,6 +79,7 @@ void Monster::SetDead(bool bDead) {
     if (m_Animator && m_Animator->getBool(m_iIsDeadId) != bDead)
         m_Animator->setBool(m_iIsDeadId, bDead);
     m_IsDead = bDead;
+    setNeedsUpdate(true);
 }
 
 void Monster::SetDamage(bool bCritical) {
@@ -121,47 +123,78 @@ float Monster::GetHPRate() const {
     return static_cast<float>(m_iHP) / static_cast<float>(m_iMaxHP);
 }
 
+void Monster::OnUpdate(float dt) {
+    Step(dt);
+    if (FadedOut())
+        setNeedsUpdate(false);
+}
+
+// A longer delay than FADE_DELAY would let a faded monster start its fade again.
+static_assert(RealMonster::LAIR_FADE_DELAY <= Monster::FADE_DELAY);
+
+bool Monster::FadedOut() const {
+    return m_IsDead && m_fAlpha == 0.0f && m_fDeadTimer >= FADE_DELAY &&
+           (!m_Monster || !m_Monster->activeSelf());
+}
+
 void Monster::Step(float dt) {
     if (m_IsDead) {
-        // A model without drawn parts still fades (invisibly), so the fight loop that waits
-        // for the fade never waits forever.
-        m_fDeadTimer += dt;
-        if (m_fDeadTimer >= FadeDelay()) {
-            m_fAlpha -= dt;
-            if (m_fAlpha < 0.0f) {
-                m_fAlpha = 0.0f;
-                if (m_Monster)
-                    m_Monster->setActive(false);
-                return;
-            }
+        // Faded out for good: the timer is past every delay and nothing else reads it, and
+        // alpha minus a positive step stays clamped at zero, so all that is left is hiding
+        // the model.
+        if (m_fAlpha == 0.0f && m_fDeadTimer >= FADE_DELAY && dt > 0.0f) {
+            if (m_Monster && m_Monster->activeSelf())
+                m_Monster->setActive(false);
+            return;
         }
-        if (m_fAlpha < 1.0f) {
-            if (m_AlphaEntries.size() != m_Renderer.size()) {
-                m_AlphaEntries.clear();
-                for (engine::SceneObject* r : m_Renderer)
-                    m_AlphaEntries.push_back(&r->material.floatEntry(kAlpha));
-            }
-            for (std::size_t i = 0; i < m_Renderer.size(); ++i) {
-                m_Renderer[i]->material.castShadows = false;
-                *m_AlphaEntries[i] = m_fAlpha;
-            }
-        }
+        FadeStep(dt);
         return;
     }
-    if (m_fHitMask > 0.0f) {
-        m_fHitMask -= 2.0f * dt;
-        if (m_fHitMask < 0.0f) {
-            m_fHitMask = 0.0f;
-        } else {
-            const float h = m_fHitMask;
-            if (m_HitColorEntries.size() != m_Renderer.size()) {
-                m_HitColorEntries.clear();
-                for (engine::SceneObject* r : m_Renderer)
-                    m_HitColorEntries.push_back(&r->material.colourEntry(kHitColor));
-            }
-            for (platform::Colour* c : m_HitColorEntries)
-                *c = {h, h, h, 1.0f};
+    if (m_fHitMask > 0.0f)
+        FlashStep(dt);
+}
+
+// Kept out of Step, which runs ten times a frame and mostly finds nothing to do: inlined,
+// these loops would make every one of those calls pay for their registers.
+[[gnu::noinline]] void Monster::FadeStep(float dt) {
+    // A model without drawn parts still fades (invisibly), so the fight loop that waits
+    // for the fade never waits forever.
+    m_fDeadTimer += dt;
+    if (m_fDeadTimer >= FadeDelay()) {
+        m_fAlpha -= dt;
+        if (m_fAlpha < 0.0f) {
+            m_fAlpha = 0.0f;
+            if (m_Monster)
+                m_Monster->setActive(false);
+            return;
         }
+    }
+    if (m_fAlpha < 1.0f) {
+        if (m_AlphaEntries.size() != m_Renderer.size()) {
+            m_AlphaEntries.clear();
+            for (engine::SceneObject* r : m_Renderer)
+                m_AlphaEntries.push_back(&r->material.floatEntry(kAlpha));
+        }
+        for (std::size_t i = 0; i < m_Renderer.size(); ++i) {
+            m_Renderer[i]->material.castShadows = false;
+            *m_AlphaEntries[i] = m_fAlpha;
+        }
+    }
+}
+
+[[gnu::noinline]] void Monster::FlashStep(float dt) {
+    m_fHitMask -= 2.0f * dt;
+    if (m_fHitMask < 0.0f) {
+        m_fHitMask = 0.0f;
+    } else {
+        const float h = m_fHitMask;
+        if (m_HitColorEntries.size() != m_Renderer.size()) {
+            m_HitColorEntries.clear();
+            for (engine::SceneObject* r : m_Renderer)
+                m_HitColorEntries.push_back(&r->material.colourEntry(kHitColor));
+        }
+        for (platform::Colour* c : m_HitColorEntries)
+            *c = {h, h, h, 1.0f};
     }
 }
 
@@ -212,6 +245,7 @@ void RealMonster::SetDead(bool bDead) {
         SetSpeedAfterChange(bDead);
     }
     m_IsDead = bDead;
+    setNeedsUpdate(true);
 }
 
 std::uint64_t RealMonster::SetDamage(int iDamage, bool bCritical) {

@@ -71,8 +71,10 @@ public:
 
     // The set-up step the controller runs right after attaching the monster.
     virtual void Setup();
-    // The engine's own per-frame call: one of the two steps a monster gets per frame.
-    void OnUpdate(float dt) override { Step(dt); }
+    // The engine's own per-frame call: one of the two steps a monster gets per frame. Once
+    // faded out for good it sleeps: the controller's step alone then keeps the model hidden,
+    // and reviving the monster or giving it a new model wakes it.
+    void OnUpdate(float dt) override;
 
     // Instantiates the model (the template of that name) and fills health by grade.
     // iMonsterIndex is not used: the controller has already picked the model.
@@ -102,6 +104,14 @@ protected:
     void AfterStrike(bool bCritical);
     // Seconds after death before the fade starts (per step).
     virtual float FadeDelay() const { return FADE_DELAY; }
+    // Dead, past every fade delay, alpha spent and the model hidden: a step can only hide
+    // the model again.
+    bool FadedOut() const;
+
+private:
+    // The dead monster's timer and fade, and the living one's hit flash.
+    void FadeStep(float dt);
+    void FlashStep(float dt);
 };
 
 // A monster of the black dragon's lair: a level, health in damage points from the weapon

@@ -28,9 +28,15 @@ void RealMonsterController::OnStart() {
 }
 
 void RealMonsterController::OnUpdate(float dt) {
+    bool any = false;
     for (RealMonster* m : m_Monster)
-        if (m)
+        if (m) {
             m->Step(dt);
+            any = true;
+        }
+    // Outside the lair the line-up is empty: nothing to step until Fill takes a monster.
+    if (!any)
+        setNeedsUpdate(false);
 }
 
 void RealMonsterController::OnDestroy() {
@@ -90,6 +96,7 @@ void RealMonsterController::Fill(int iIndex, const std::string& model, int iMons
     slot = &holder.addComponent<RealMonster>();
     slot->Setup();
     slot->SetMonster(iIndex, model, iMonsterLevel, eGrade);
+    setNeedsUpdate(true);
 }
 
 void RealMonsterController::SetMonster(int iIndex, int iMonsterLevel, int iMonsterIndex) {

@@ -72,6 +72,9 @@ void Player_diving::OnUpdate(float dt) {
         m_Animator->setInteger(kRest, 0);
         m_bIsRest = false;
     }
+    // Neither diving, showing the item nor resting: idle until Dive, GetItem or Rest.
+    if (!m_bDive && !m_bGetItem && !m_bIsRest)
+        setNeedsUpdate(false);
 }
 
 void Player_diving::Rest() {
@@ -79,6 +82,7 @@ void Player_diving::Rest() {
         return;
     m_Animator->setInteger(kRest, draw(1, RESTS + 1));
     m_bIsRest = true;
+    setNeedsUpdate(true);
 }
 
 void Player_diving::DiveReady() {
@@ -95,6 +99,7 @@ void Player_diving::Dive() {
     m_bWaitForGetItem = false;
     m_bIsRest = false;
     m_bSplash = false;
+    setNeedsUpdate(true);
 }
 
 void Player_diving::ResetDive() {
@@ -113,6 +118,7 @@ void Player_diving::GetItem() {
     m_bGetItem = true;
     m_fGetItemTimer = 0.0f;
     m_Animator->setInteger(kGet, draw(1, GET_POSES + 1));
+    setNeedsUpdate(true);
 }
 
 } // namespace hs

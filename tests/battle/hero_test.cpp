@@ -180,6 +180,13 @@ TEST(HitEffects, PooledAndShownForHalfASecond) {
     EXPECT_TRUE(fx.m_HitEffectList.empty());
     EXPECT_FALSE(shown->activeSelf());
     EXPECT_EQ(fx.m_HitEffectPool->idleCount(), 6u);
+    // With the list empty the controller rests; the next hit's effect still goes after 0.5 s.
+    rig.frame(0.25f);
+    fx.ShowHitEffect({2.0f, 2.0f, 1.6f});
+    rig.frame(0.25f);
+    EXPECT_EQ(fx.m_HitEffectList.size(), 1u);
+    rig.frame(0.25f);
+    EXPECT_TRUE(fx.m_HitEffectList.empty());
 }
 
 } // namespace

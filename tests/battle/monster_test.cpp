@@ -276,6 +276,27 @@ TEST(Monster, ADeadMonsterStaysOpaqueThenFadesAndTheFlashDiesQuickly) {
     }
 }
 
+// A monster that has faded out for good and is then revived is stepped twice a frame
+// again: its flash lasts as long as a fresh monster's.
+TEST(Monster, ARevivedMonsterFlashesAtFullPace) {
+    BattleRig rig;
+    rig.battle->setEnabled(false);
+    Monster* m = rig.monsters->m_Monster[2];
+    rig.frame();
+    m->m_iHP = 0;
+    m->SetDead(true);
+    ASSERT_NE(
+        rig.advanceUntil([&] { return m->m_fDeadTimer >= Monster::FADE_DELAY && m->GetAlpha() <= 0.0f; },
+                         5000, 0.001f),
+        -1);
+    rig.advanceFor(0.5f, 0.01f);
+    EXPECT_FALSE(m->GetMonster()->activeSelf());
+    m->SetDead(false);
+    m->m_fHitMask = 0.5f;
+    const int flash = rig.advanceUntil([&] { return m->m_fHitMask <= 0.0f; }, 1000, 0.001f);
+    EXPECT_NEAR(flash * 0.001f, 0.125f, 0.002f);
+}
+
 // The flash and the fade write to the parts of the model the monster holds now, also after
 // it has taken another one in place of a model it had already flashed and faded.
 TEST(Monster, FlashAndFadeReachThePartsOfEachNewModel) {
