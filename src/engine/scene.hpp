@@ -189,6 +189,9 @@ private:
     ConsoleRegistry m_console;
     // Last stamp given to a world matrix made by one of the scene's objects.
     std::uint64_t m_transformStamp = 0;
+    // Moves whenever a world matrix already made may have gone out of date through a parent
+    // (SceneObject::worldMatrix); starts above the 0 that new objects hold.
+    std::uint64_t m_transformEpoch = 1;
     bool m_inFrame = false;
     int m_instantiateDepth = 0;
     bool m_setUpDone = false;

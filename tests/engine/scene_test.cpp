@@ -372,6 +372,39 @@ TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
     expectAt(leaf.position(), {2, 101, 0});
 }
 
+// World matrices are trusted without looking up the tree until something with children moves:
+// moves nobody looked at in between, and children made after a move, must still show.
+TEST_F(SceneTest, KeptWorldMatricesNeverOutliveAMoveAbove) {
+    auto expectAt = [](Vec3 got, Vec3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-4);
+        EXPECT_NEAR(got.y, want.y, 1e-4);
+        EXPECT_NEAR(got.z, want.z, 1e-4);
+    };
+    SceneObject& a = scene.createObject("a");
+    SceneObject& b = a.createChild("b");
+    b.setLocalPosition({1, 0, 0});
+    expectAt(b.transformPoint({}), {1, 0, 0});
+    a.setLocalPosition({10, 0, 0});
+    a.setLocalPosition({20, 0, 0});
+    expectAt(b.transformPoint({}), {21, 0, 0});
+    // b moves while it has no children yet.
+    b.setLocalPosition({2, 0, 0});
+    SceneObject& c = b.createChild("c");
+    expectAt(c.position(), {22, 0, 0});
+    expectAt(c.transformPoint({1, 0, 0}), {23, 0, 0});
+    b.setLocalPosition({3, 0, 0});
+    expectAt(c.transformPoint({1, 0, 0}), {24, 0, 0});
+    a.setLocalScale({2, 2, 2});
+    expectAt(c.transformPoint({1, 0, 0}), {28, 0, 0});
+    expectAt(c.inverseTransformPoint({28, 0, 0}), {1, 0, 0});
+    // A subtree moved under another parent without keeping its place.
+    SceneObject& d = scene.createObject("d");
+    d.setLocalPosition({0, 50, 0});
+    b.setParent(&d, false);
+    expectAt(c.transformPoint({1, 0, 0}), {4, 50, 0});
+    expectAt(c.inverseTransformPoint({4, 50, 0}), {1, 0, 0});
+}
+
 // Loads asked for during a frame happen after it; the frame still ran in the old scene.
 TEST(SceneManagerTest, LoadsBetweenFrames) {
     std::vector<std::string> log;
