@@ -140,6 +140,9 @@ private:
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
     void runPass(std::size_t pass, float dt, std::size_t limit);
+    // The updates of one word of a pass's bits (those in inLimit); apart, so that its loop has
+    // the registers to itself.
+    [[gnu::noinline]] void runWord(std::size_t pass, std::size_t w, std::uint64_t inLimit, float dt);
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);
@@ -171,8 +174,9 @@ private:
     // pooled, inactive ones, without looking at their components.
     std::vector<std::uint64_t> m_runnable[kPassCount];
     void setRunnable(std::size_t pass, std::size_t slot, bool on);
-    // Counts the changes of those bits, so that a pass knows when to read them again.
-    std::uint64_t m_runnableChanges = 0;
+    // Set when one of those bits changes or a list grows, so that a pass knows when to read
+    // them again.
+    bool m_passListsChanged = false;
     std::vector<SceneObject*> m_destroyQueue;
     std::uint64_t m_removals = 0;
     // findObject's answers so far: controllers made in play (a monster each round, every
