@@ -400,6 +400,22 @@ void Animator::advance(float dt) {
     double modelSeconds = static_cast<double>(dt) * static_cast<double>(m_speed);
     if (!(modelSeconds > 0.0) || !std::isfinite(modelSeconds))
         modelSeconds = 0.0;
+    // Most updates: no parameter transition holds since the last look and none waits for an
+    // exit time, so the clip just runs on (what the first round below would do).
+    if (m_parametersSettled && m_states[static_cast<std::size_t>(m_stateId)].onExitTime.empty()) {
+        const double perSecond = static_cast<double>(m_state->speed / m_state->clipLength);
+        double target = m_normalized + modelSeconds * perSecond;
+        if (!std::isfinite(target))
+            target = m_normalized;
+        const double from = m_normalized;
+        m_normalized = target;
+        fireEvents(from, target);
+        return;
+    }
+    advanceThroughTransitions(modelSeconds);
+}
+
+void Animator::advanceThroughTransitions(double modelSeconds) {
     // A bound on state changes per update, so that a graph that keeps switching on the same
     // instant cannot stall the frame.
     for (int guard = 0; guard < 32; ++guard) {

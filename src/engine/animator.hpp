@@ -201,6 +201,8 @@ private:
     // Fires the events of the current state in (from, to] ([from, to] on a fresh entry);
     // false when a handler changed the state meanwhile.
     bool fireEvents(double from, double to);
+    // advance past its common case: the state may change on the way.
+    [[gnu::noinline]] void advanceThroughTransitions(double modelSeconds);
     // The part of fireEvents past its quick checks: gathers what is due and calls the handlers.
     [[gnu::noinline]] bool fireDue(double from, double to, bool inclusiveStart);
     // Works out, for a looping state at clip time to, the latest loop time its events have
