@@ -284,33 +284,29 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
 }
 
 void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
+    // An update may switch other components on or off, or add new ones (which can move the
+    // lists). The word of bits and the list in hand are read again only after an update that
+    // did either, so a run of quiet updates keeps them in registers.
     const std::size_t words = (limit + 63) / 64;
     for (std::size_t w = 0; w < words; ++w) {
         // Entries from the limit on came during this frame: they wait for the next one.
         const std::size_t left = limit - w * 64;
         const std::uint64_t inLimit = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
-        // Most words are of pooled, inactive objects: nothing to call.
-        if ((m_runnable[pass][w] & inLimit) != 0)
-            runWord(pass, w, inLimit, dt);
-    }
-}
-
-void Scene::runWord(std::size_t pass, std::size_t w, std::uint64_t inLimit, float dt) {
-    // An update may switch other components on or off, or add new ones (which can move the
-    // lists). The word of bits and the list in hand are read again only after an update that
-    // did either, so a run of quiet updates keeps them in registers.
-    std::uint64_t bits = m_runnable[pass][w] & inLimit;
-    Component* const* entries = m_passes[pass].data() + w * 64;
-    while (bits != 0) {
-        m_passListsChanged = false;
-        entries[std::countr_zero(bits)]->OnUpdate(dt);
-        if (!m_passListsChanged) {
-            bits &= bits - 1;
-        } else {
-            // The entries after the one just updated, as they are now.
-            bits = m_runnable[pass][w] & inLimit & ~(bits ^ (bits - 1));
-            entries = m_passes[pass].data() + w * 64;
-        }
+        std::uint64_t bits = m_runnable[pass][w] & inLimit;
+        if (bits == 0)
+            continue; // most words are of pooled, inactive objects
+        Component* const* entries = m_passes[pass].data() + w * 64;
+        do {
+            m_passListsChanged = false;
+            entries[std::countr_zero(bits)]->OnUpdate(dt);
+            if (!m_passListsChanged) {
+                bits &= bits - 1;
+            } else {
+                // The entries after the one just updated, as they are now.
+                bits = m_runnable[pass][w] & inLimit & ~(bits ^ (bits - 1));
+                entries = m_passes[pass].data() + w * 64;
+            }
+        } while (bits != 0);
     }
 }
 

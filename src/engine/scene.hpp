@@ -139,10 +139,8 @@ private:
     static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
-    void runPass(std::size_t pass, float dt, std::size_t limit);
-    // The updates of one word of a pass's bits (those in inLimit); apart, so that its loop has
-    // the registers to itself.
-    [[gnu::noinline]] void runWord(std::size_t pass, std::size_t w, std::uint64_t inLimit, float dt);
+    // Apart from Frame, so that its loop has the registers to itself.
+    [[gnu::noinline]] void runPass(std::size_t pass, float dt, std::size_t limit);
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hs::engine {
@@ -259,8 +260,24 @@ TEST_F(SceneTest, APassUpdatesTheLiveEntriesInOrderWhateverChangesDuringIt) {
     frame(); // removed at its end
     pool[66]->setActive(true);
     pool[149]->setActive(true);
-    EXPECT_EQ(frame(),
-              (std::vector<std::string>{"8.update", "66.update", "107.update", "140.update", "149.update"}));
+    const std::vector<std::string> live{"8.update", "66.update", "107.update", "140.update", "149.update"};
+    EXPECT_EQ(frame(), live);
+
+    // Components made during a pass may move its list: the rest of the pass still runs, and
+    // the new ones join from the next frame.
+    bool made = false;
+    early.action = [&] {
+        if (std::exchange(made, true))
+            return;
+        for (int i = 0; i < 300; ++i)
+            scene.createObject("n" + std::to_string(i)).addComponent<Probe>(log, "n");
+    };
+    EXPECT_EQ(frame(), live);
+    std::vector<std::string> next(300, "n.create");
+    next.insert(next.end(), 300, "n.start");
+    next.insert(next.end(), live.begin(), live.end());
+    next.insert(next.end(), 300, "n.update");
+    EXPECT_EQ(frame(), next);
 }
 
 // A name asked for once is remembered; every change that could give the name to another
