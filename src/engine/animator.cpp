@@ -229,6 +229,9 @@ void Animator::enter(int state, double normalizedTime) {
     m_freshEntry = true;
     m_parametersSettled = false;
     ++m_entrySerial;
+    // No clip time is in [0, 0): the next update places the cursor for this state.
+    m_cursorFrom = 0.0;
+    m_quietUntil = 0.0;
 }
 
 bool Animator::conditionsHold(const Transition& t) const {
@@ -276,11 +279,25 @@ bool Animator::takeParameterTransition() {
 }
 
 bool Animator::fireEvents(double from, double to) {
-    const std::vector<Event>& events = m_states[static_cast<std::size_t>(m_stateId)].events;
-    if (events.empty() || !(to >= from))
+    if (m_states[static_cast<std::size_t>(m_stateId)].events.empty() || !(to >= from))
         return true;
     const bool inclusiveStart = m_freshEntry;
     m_freshEntry = false;
+    // Most updates of a clip fire nothing: find that out before gathering anything. In a
+    // looping state an event's latest loop time up to `to` (loop floor(to - t), at that loop
+    // plus t) is the last one fireDue tries for it, and the test on it only gets easier for
+    // later times; so something is due exactly when the latest of them passes the test.
+    if (m_state->loop) {
+        if (!(to >= m_cursorFrom && to < m_quietUntil))
+            placeEventCursor(to);
+        if (!(m_latestDue > from || (inclusiveStart && m_latestDue == from)))
+            return true;
+    }
+    return fireDue(from, to, inclusiveStart);
+}
+
+bool Animator::fireDue(double from, double to, bool inclusiveStart) {
+    const std::vector<Event>& events = m_states[static_cast<std::size_t>(m_stateId)].events;
     // Calls due(at, event) for every event due in this update. Loop k places the event at
     // k + t. The loops are counted with integers so that a very long update cannot spin on a
     // step that no longer changes a large time; past kMaxLoopsPerUpdate loops only the latest
@@ -308,11 +325,12 @@ bool Animator::fireEvents(double from, double to) {
             }
         }
     };
-    // Most updates of a clip fire nothing: find that out before gathering anything.
-    bool any = false;
-    forEachDue([&](double, const Event&) { return !(any = true); });
-    if (!any)
-        return true;
+    if (!m_state->loop) {
+        bool any = false;
+        forEachDue([&](double, const Event&) { return !(any = true); });
+        if (!any)
+            return true;
+    }
     const std::uint64_t serial = m_entrySerial;
     // A handler may advance this animator again; the inner call then finds the list taken
     // and makes its own.
@@ -338,6 +356,40 @@ bool Animator::fireEvents(double from, double to) {
     return sameState;
 }
 
+void Animator::placeEventCursor(double to) {
+    m_cursorFrom = to;
+    m_quietUntil = std::numeric_limits<double>::infinity();
+    m_latestDue = -std::numeric_limits<double>::infinity();
+    for (const Event& e : m_states[static_cast<std::size_t>(m_stateId)].events) {
+        const double t = e.normalizedTime;
+        const double loop = std::floor(to - t);
+        m_latestDue = std::max(m_latestDue, loop + t);
+        // The least clip time whose (time - t) reaches the next loop, to the last bit of the
+        // rounding: a bound one bit too late would let the update that reaches it pass it by.
+        const double next = loop + 1.0;
+        double at = next + t;
+        int steps = 0;
+        while (at - t >= next && steps < 16) {
+            at = std::nextafter(at, -std::numeric_limits<double>::infinity());
+            ++steps;
+        }
+        bool found = false;
+        if (at - t < next) {
+            while (!found && steps < 32) {
+                at = std::nextafter(at, std::numeric_limits<double>::infinity());
+                ++steps;
+                found = at - t >= next;
+            }
+        }
+        if (!found || !(at > to)) {
+            // Times too large to step through: no shortcut, every update looks again.
+            m_quietUntil = to;
+            continue;
+        }
+        m_quietUntil = std::min(m_quietUntil, at);
+    }
+}
+
 void Animator::OnUpdate(float dt) {
     advance(dt);
 }
@@ -348,6 +400,22 @@ void Animator::advance(float dt) {
     double modelSeconds = static_cast<double>(dt) * static_cast<double>(m_speed);
     if (!(modelSeconds > 0.0) || !std::isfinite(modelSeconds))
         modelSeconds = 0.0;
+    // Most updates: no parameter transition holds since the last look and none waits for an
+    // exit time, so the clip just runs on (what the first round below would do).
+    if (m_parametersSettled && m_states[static_cast<std::size_t>(m_stateId)].onExitTime.empty()) {
+        const double perSecond = static_cast<double>(m_state->speed / m_state->clipLength);
+        double target = m_normalized + modelSeconds * perSecond;
+        if (!std::isfinite(target))
+            target = m_normalized;
+        const double from = m_normalized;
+        m_normalized = target;
+        fireEvents(from, target);
+        return;
+    }
+    advanceThroughTransitions(modelSeconds);
+}
+
+void Animator::advanceThroughTransitions(double modelSeconds) {
     // A bound on state changes per update, so that a graph that keeps switching on the same
     // instant cannot stall the frame.
     for (int guard = 0; guard < 32; ++guard) {

@@ -201,6 +201,14 @@ private:
     // Fires the events of the current state in (from, to] ([from, to] on a fresh entry);
     // false when a handler changed the state meanwhile.
     bool fireEvents(double from, double to);
+    // advance past its common case: the state may change on the way.
+    [[gnu::noinline]] void advanceThroughTransitions(double modelSeconds);
+    // The part of fireEvents past its quick checks: gathers what is due and calls the handlers.
+    [[gnu::noinline]] bool fireDue(double from, double to, bool inclusiveStart);
+    // Works out, for a looping state at clip time to, the latest loop time its events have
+    // reached (m_latestDue) and the first clip time at which one of them starts a new loop
+    // (m_quietUntil); between to and that time the first stays as it is.
+    [[gnu::noinline]] void placeEventCursor(double to);
     void warnUnknown(std::string_view what, std::string_view name) const;
     bool isParameter(int id, AnimatorParameterType type) const {
         return id >= 0 && static_cast<std::size_t>(id) < m_params.size() &&
@@ -232,6 +240,12 @@ private:
     bool m_parametersSettled = false;
     float m_speed = 1.0f;
     std::uint64_t m_entrySerial = 0;
+    // What placeEventCursor found, good for clip times in [m_cursorFrom, m_quietUntil) of the
+    // current state: an update fires an event of a looping state only when m_latestDue lies
+    // after its start, so most updates need not look at the events at all.
+    double m_cursorFrom = 0.0;
+    double m_quietUntil = 0.0;
+    double m_latestDue = 0.0;
     // Events due in one update, kept between updates so that a frame allocates nothing.
     struct Due {
         double at;

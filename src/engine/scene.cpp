@@ -204,6 +204,7 @@ void Scene::registerComponent(Component* c) {
         m_passes[p].push_back(c);
         if (m_runnable[p].size() * 64 < m_passes[p].size())
             m_runnable[p].push_back(0); // not started yet
+        m_passListsChanged = true;      // the list may have moved
     }
 }
 
@@ -213,7 +214,7 @@ void Scene::setRunnable(std::size_t pass, std::size_t slot, bool on) {
     const std::uint64_t next = on ? (word | bit) : (word & ~bit);
     if (next != word) {
         word = next;
-        ++m_runnableChanges;
+        m_passListsChanged = true;
     }
 }
 
@@ -284,23 +285,28 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
 
 void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
     // An update may switch other components on or off, or add new ones (which can move the
-    // lists). The word of bits in hand is read again only after an update that changed some
-    // bit, so a frame of quiet updates walks its bits in a register.
+    // lists). The word of bits and the list in hand are read again only after an update that
+    // did either, so a run of quiet updates keeps them in registers.
     const std::size_t words = (limit + 63) / 64;
     for (std::size_t w = 0; w < words; ++w) {
-        std::uint64_t bits = m_runnable[pass][w];
-        while (bits != 0) {
-            const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-            const std::size_t i = w * 64 + bit;
-            if (i >= limit)
-                return;
-            const std::uint64_t changes = m_runnableChanges;
-            m_passes[pass][i]->OnUpdate(dt);
-            if (m_runnableChanges == changes)
+        // Entries from the limit on came during this frame: they wait for the next one.
+        const std::size_t left = limit - w * 64;
+        const std::uint64_t inLimit = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+        std::uint64_t bits = m_runnable[pass][w] & inLimit;
+        if (bits == 0)
+            continue; // most words are of pooled, inactive objects
+        Component* const* entries = m_passes[pass].data() + w * 64;
+        do {
+            m_passListsChanged = false;
+            entries[std::countr_zero(bits)]->OnUpdate(dt);
+            if (!m_passListsChanged) {
                 bits &= bits - 1;
-            else
-                bits = bit == 63 ? 0 : m_runnable[pass][w] & (~std::uint64_t{0} << (bit + 1));
-        }
+            } else {
+                // The entries after the one just updated, as they are now.
+                bits = m_runnable[pass][w] & inLimit & ~(bits ^ (bits - 1));
+                entries = m_passes[pass].data() + w * 64;
+            }
+        } while (bits != 0);
     }
 }
 

@@ -139,7 +139,8 @@ private:
     static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
-    void runPass(std::size_t pass, float dt, std::size_t limit);
+    // Apart from Frame, so that its loop has the registers to itself.
+    [[gnu::noinline]] void runPass(std::size_t pass, float dt, std::size_t limit);
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);
@@ -171,8 +172,9 @@ private:
     // pooled, inactive ones, without looking at their components.
     std::vector<std::uint64_t> m_runnable[kPassCount];
     void setRunnable(std::size_t pass, std::size_t slot, bool on);
-    // Counts the changes of those bits, so that a pass knows when to read them again.
-    std::uint64_t m_runnableChanges = 0;
+    // Set when one of those bits changes or a list grows, so that a pass knows when to read
+    // them again.
+    bool m_passListsChanged = false;
     std::vector<SceneObject*> m_destroyQueue;
     std::uint64_t m_removals = 0;
     // findObject's answers so far: controllers made in play (a monster each round, every
@@ -189,6 +191,9 @@ private:
     ConsoleRegistry m_console;
     // Last stamp given to a world matrix made by one of the scene's objects.
     std::uint64_t m_transformStamp = 0;
+    // Moves whenever a world matrix already made may have gone out of date through a parent
+    // (SceneObject::worldMatrix); starts above the 0 that new objects hold.
+    std::uint64_t m_transformEpoch = 1;
     bool m_inFrame = false;
     int m_instantiateDepth = 0;
     bool m_setUpDone = false;

@@ -102,6 +102,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     std::unique_ptr<SceneObject> self = m_scene->detach(*this);
     m_parent = newParent;
     m_worldStale = true;
+    descendantsMoved();
     if (newParent)
         newParent->m_children.push_back(std::move(self));
     else
@@ -155,7 +156,17 @@ const Affine& SceneObject::localMatrix() const {
     return m_localMatrix;
 }
 
+void SceneObject::descendantsMoved() const {
+    ++m_scene->m_transformEpoch;
+}
+
 const Affine& SceneObject::worldMatrix() const {
+    if (!m_worldStale && m_worldEpoch == m_scene->m_transformEpoch)
+        return m_world;
+    return refreshWorld();
+}
+
+const Affine& SceneObject::refreshWorld() const {
     std::uint64_t parentStamp = 0;
     if (m_parent) {
         m_parent->worldMatrix(); // brings the parent's matrix and stamp up to date
@@ -169,16 +180,20 @@ const Affine& SceneObject::worldMatrix() const {
         m_worldStale = false;
         m_inverseStale = true;
     }
+    m_worldEpoch = m_scene->m_transformEpoch;
     return m_world;
 }
 
 const Affine& SceneObject::worldInverse() const {
-    const Affine& world = worldMatrix();
-    if (m_inverseStale) {
-        m_worldInverse = world.inverse();
-        m_inverseStale = false;
-    }
+    worldMatrix();
+    if (m_inverseStale)
+        refreshInverse();
     return m_worldInverse;
+}
+
+void SceneObject::refreshInverse() const {
+    m_worldInverse = m_world.inverse();
+    m_inverseStale = false;
 }
 
 Affine SceneObject::worldTransform() const {

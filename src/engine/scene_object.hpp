@@ -221,18 +221,31 @@ private:
     mutable bool m_localMatrixStale = true;
     void localChanged() {
         m_localMatrixStale = true;
+        if (!m_worldStale && !m_children.empty())
+            descendantsMoved();
         m_worldStale = true;
     }
+    // Tells every cached world matrix of the scene to look up its parents again.
+    void descendantsMoved() const;
     // The world matrix and its inverse, kept until this object's local transform or a
     // parent's world matrix changes. Each making of a world matrix gets a new stamp from the
     // scene; a child compares its parent's stamp with the one it was made from, so a moving
     // chest under a resting parent no longer inverts the parent's matrix every frame.
+    // Most parents never move: a matrix checked at the scene's current transform epoch is
+    // still good without that walk. The epoch moves when an object with children moves (once
+    // until its world matrix is asked for again: until then no child can hold one made from
+    // it) or changes parent.
     const Affine& worldMatrix() const;
     const Affine& worldInverse() const;
+    // The walk and the making of the matrices, apart from the checks above so that the
+    // common case (nothing to do) stays a few instructions.
+    [[gnu::noinline]] const Affine& refreshWorld() const;
+    [[gnu::noinline]] void refreshInverse() const;
     mutable Affine m_world;
     mutable Affine m_worldInverse;
     mutable std::uint64_t m_worldStamp = 0;
     mutable std::uint64_t m_parentStampSeen = 0;
+    mutable std::uint64_t m_worldEpoch = 0;
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
 };

@@ -32,11 +32,11 @@ Affine Affine::fromTrs(Vec3 position, Vec3 e, Vec3 s) {
     const M3 r = mul(ry, mul(rx, rz));
     Affine a;
     for (int i = 0; i < 3; ++i) {
-        a.m[i][0] = r.m[i][0] * s.x;
-        a.m[i][1] = r.m[i][1] * s.y;
-        a.m[i][2] = r.m[i][2] * s.z;
+        a.set(i, 0, r.m[i][0] * s.x);
+        a.set(i, 1, r.m[i][1] * s.y);
+        a.set(i, 2, r.m[i][2] * s.z);
     }
-    a.t = position;
+    a.setTranslation(position);
     return a;
 }
 
@@ -44,32 +44,32 @@ Affine operator*(const Affine& a, const Affine& b) {
     Affine r;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-    r.t = a.apply(b.t);
+            r.set(i, j, a.m(i, 0) * b.m(0, j) + a.m(i, 1) * b.m(1, j) + a.m(i, 2) * b.m(2, j));
+    r.setTranslation(a.apply(b.translation()));
     return r;
 }
 
 Affine Affine::inverse() const {
-    const float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                      m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                      m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                      m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
     Affine r;
     // A zero scale has no inverse; keep the translation part meaningful instead of NaNs.
     if (std::fabs(det) < 1e-12f) {
-        r.t = Vec3{} - t;
+        r.setTranslation(Vec3{} - translation());
         return r;
     }
     const float id = 1.0f / det;
-    r.m[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) * id;
-    r.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * id;
-    r.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * id;
-    r.m[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) * id;
-    r.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * id;
-    r.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * id;
-    r.m[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * id;
-    r.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * id;
-    r.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * id;
-    r.t = Vec3{} - r.applyLinear(t);
+    r.set(0, 0, (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) * id);
+    r.set(0, 1, (m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2)) * id);
+    r.set(0, 2, (m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1)) * id);
+    r.set(1, 0, (m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2)) * id);
+    r.set(1, 1, (m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0)) * id);
+    r.set(1, 2, (m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2)) * id);
+    r.set(2, 0, (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)) * id);
+    r.set(2, 1, (m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1)) * id);
+    r.set(2, 2, (m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0)) * id);
+    r.setTranslation(Vec3{} - r.applyLinear(translation()));
     return r;
 }
 

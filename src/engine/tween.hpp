@@ -103,7 +103,8 @@ protected:
 
 private:
     // The widgets it fades, found once and again only after the object gains a component.
-    void findTargets();
+    // Out of line, so that the frame's apply stays a few instructions.
+    [[gnu::noinline]] void findTargets();
     float m_value = 1.0f;
     std::vector<Widget*> m_targets;
     std::uint32_t m_targetsSerial = 0;

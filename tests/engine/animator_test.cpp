@@ -189,6 +189,32 @@ TEST_F(AnimatorTest, LoopedClipFiresItsEventEveryLoopWhateverTheFrameLength) {
     EXPECT_EQ(events, (std::vector<std::string>(3, "attack@1.000000")));
 }
 
+// A loop's events fire in the very update that reaches them, also when an update ends exactly
+// on one, from an entry at an event's own time, and after a restart at an earlier time.
+TEST_F(AnimatorTest, LoopEventsFireInTheUpdateThatReachesThem) {
+    // move_run: a 0.5 s clip with steps at 0.25 and 0.75; 1/32 s moves it by exactly 1/16.
+    const double step = 1.0 / 16.0;
+    auto expected = [](double from, double to, bool fresh) {
+        int n = 0;
+        for (double k = std::floor(from) - 1.0; k <= to; ++k)
+            for (const double t : {0.25, 0.75})
+                if ((k + t > from || (fresh && k + t == from)) && k + t <= to)
+                    ++n;
+        return n;
+    };
+    for (const double start : {0.0, 0.75, 5.25, 0.3125}) {
+        anim->Play("move_run", -1, static_cast<float>(start));
+        double at = start;
+        for (int i = 0; i < 40; ++i) {
+            const int before = steps;
+            anim->advance(1.0f / 32.0f);
+            EXPECT_EQ(steps - before, expected(at, at + step, i == 0))
+                << "from " << start << ", update " << i;
+            at += step;
+        }
+    }
+}
+
 TEST_F(AnimatorTest, StateEnteredMidFrameGetsTheRestOfTheFrame) {
     anim->setBool("IsMoving", false);
     anim->Play("swing", 0, 0.9f);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hs::engine {
@@ -259,8 +260,24 @@ TEST_F(SceneTest, APassUpdatesTheLiveEntriesInOrderWhateverChangesDuringIt) {
     frame(); // removed at its end
     pool[66]->setActive(true);
     pool[149]->setActive(true);
-    EXPECT_EQ(frame(),
-              (std::vector<std::string>{"8.update", "66.update", "107.update", "140.update", "149.update"}));
+    const std::vector<std::string> live{"8.update", "66.update", "107.update", "140.update", "149.update"};
+    EXPECT_EQ(frame(), live);
+
+    // Components made during a pass may move its list: the rest of the pass still runs, and
+    // the new ones join from the next frame.
+    bool made = false;
+    early.action = [&] {
+        if (std::exchange(made, true))
+            return;
+        for (int i = 0; i < 300; ++i)
+            scene.createObject("n" + std::to_string(i)).addComponent<Probe>(log, "n");
+    };
+    EXPECT_EQ(frame(), live);
+    std::vector<std::string> next(300, "n.create");
+    next.insert(next.end(), 300, "n.start");
+    next.insert(next.end(), live.begin(), live.end());
+    next.insert(next.end(), 300, "n.update");
+    EXPECT_EQ(frame(), next);
 }
 
 // A name asked for once is remembered; every change that could give the name to another
@@ -370,6 +387,39 @@ TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
     expectAt(leaf.position(), {2, 100, 0});
     mid.setLocalPosition({0, 1, 0});
     expectAt(leaf.position(), {2, 101, 0});
+}
+
+// World matrices are trusted without looking up the tree until something with children moves:
+// moves nobody looked at in between, and children made after a move, must still show.
+TEST_F(SceneTest, KeptWorldMatricesNeverOutliveAMoveAbove) {
+    auto expectAt = [](Vec3 got, Vec3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-4);
+        EXPECT_NEAR(got.y, want.y, 1e-4);
+        EXPECT_NEAR(got.z, want.z, 1e-4);
+    };
+    SceneObject& a = scene.createObject("a");
+    SceneObject& b = a.createChild("b");
+    b.setLocalPosition({1, 0, 0});
+    expectAt(b.transformPoint({}), {1, 0, 0});
+    a.setLocalPosition({10, 0, 0});
+    a.setLocalPosition({20, 0, 0});
+    expectAt(b.transformPoint({}), {21, 0, 0});
+    // b moves while it has no children yet.
+    b.setLocalPosition({2, 0, 0});
+    SceneObject& c = b.createChild("c");
+    expectAt(c.position(), {22, 0, 0});
+    expectAt(c.transformPoint({1, 0, 0}), {23, 0, 0});
+    b.setLocalPosition({3, 0, 0});
+    expectAt(c.transformPoint({1, 0, 0}), {24, 0, 0});
+    a.setLocalScale({2, 2, 2});
+    expectAt(c.transformPoint({1, 0, 0}), {28, 0, 0});
+    expectAt(c.inverseTransformPoint({28, 0, 0}), {1, 0, 0});
+    // A subtree moved under another parent without keeping its place.
+    SceneObject& d = scene.createObject("d");
+    d.setLocalPosition({0, 50, 0});
+    b.setParent(&d, false);
+    expectAt(c.transformPoint({1, 0, 0}), {4, 50, 0});
+    expectAt(c.inverseTransformPoint({4, 50, 0}), {1, 0, 0});
 }
 
 // Loads asked for during a frame happen after it; the frame still ran in the old scene.
