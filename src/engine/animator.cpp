@@ -3,6 +3,7 @@
 #include "platform/log.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -100,6 +101,8 @@ int Animator::stateId(std::string_view name) const {
 void Animator::compile() {
     const AnimatorGraph& g = *m_graph;
     m_states.assign(g.states.size(), State{});
+    for (std::size_t i = 0; i < g.states.size(); ++i)
+        m_states[i].perSecond = static_cast<double>(g.states[i].speed / g.states[i].clipLength);
     for (const auto& s : g.states)
         for (const auto& e : s.events)
             if (std::find(m_handlerNames.begin(), m_handlerNames.end(), e.function) == m_handlerNames.end())
@@ -225,6 +228,7 @@ void Animator::onEvent(std::string function, std::function<void(float)> handler)
 void Animator::enter(int state, double normalizedTime) {
     m_stateId = state;
     m_state = &m_graph->states[static_cast<std::size_t>(state)];
+    m_current = &m_states[static_cast<std::size_t>(state)];
     m_normalized = normalizedTime;
     m_freshEntry = true;
     m_parametersSettled = false;
@@ -356,6 +360,43 @@ bool Animator::fireDue(double from, double to, bool inclusiveStart) {
     return sameState;
 }
 
+namespace {
+
+// The least double `at` near next + t with at - t >= next, found by stepping a bit at a time;
+// nullopt when 32 steps do not find it (times too large to step through).
+std::optional<double> stepToLoopStart(double next, double t) {
+    double at = next + t;
+    int steps = 0;
+    while (at - t >= next && steps < 16) {
+        at = std::nextafter(at, -std::numeric_limits<double>::infinity());
+        ++steps;
+    }
+    if (at - t < next) {
+        while (steps < 32) {
+            at = std::nextafter(at, std::numeric_limits<double>::infinity());
+            ++steps;
+            if (at - t >= next)
+                return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// The same answer without the steps in the usual case, where next + t itself is the least
+// such time: it reaches next and the double just below it does not.
+std::optional<double> loopStart(double next, double t) {
+    const double at = next + t;
+    if (at > 0.0 && at - t >= next) {
+        // The double just below a positive one is its bit pattern minus one.
+        const double below = std::bit_cast<double>(std::bit_cast<std::uint64_t>(at) - 1);
+        if (below - t < next)
+            return at;
+    }
+    return stepToLoopStart(next, t);
+}
+
+} // namespace
+
 void Animator::placeEventCursor(double to) {
     m_cursorFrom = to;
     m_quietUntil = std::numeric_limits<double>::infinity();
@@ -366,27 +407,13 @@ void Animator::placeEventCursor(double to) {
         m_latestDue = std::max(m_latestDue, loop + t);
         // The least clip time whose (time - t) reaches the next loop, to the last bit of the
         // rounding: a bound one bit too late would let the update that reaches it pass it by.
-        const double next = loop + 1.0;
-        double at = next + t;
-        int steps = 0;
-        while (at - t >= next && steps < 16) {
-            at = std::nextafter(at, -std::numeric_limits<double>::infinity());
-            ++steps;
-        }
-        bool found = false;
-        if (at - t < next) {
-            while (!found && steps < 32) {
-                at = std::nextafter(at, std::numeric_limits<double>::infinity());
-                ++steps;
-                found = at - t >= next;
-            }
-        }
-        if (!found || !(at > to)) {
+        const std::optional<double> at = loopStart(loop + 1.0, t);
+        if (!at || !(*at > to)) {
             // Times too large to step through: no shortcut, every update looks again.
             m_quietUntil = to;
             continue;
         }
-        m_quietUntil = std::min(m_quietUntil, at);
+        m_quietUntil = std::min(m_quietUntil, *at);
     }
 }
 
@@ -402,14 +429,14 @@ void Animator::advance(float dt) {
         modelSeconds = 0.0;
     // Most updates: no parameter transition holds since the last look and none waits for an
     // exit time, so the clip just runs on (what the first round below would do).
-    if (m_parametersSettled && m_states[static_cast<std::size_t>(m_stateId)].onExitTime.empty()) {
-        const double perSecond = static_cast<double>(m_state->speed / m_state->clipLength);
-        double target = m_normalized + modelSeconds * perSecond;
+    if (m_parametersSettled && m_current->onExitTime.empty()) {
+        double target = m_normalized + modelSeconds * m_current->perSecond;
         if (!std::isfinite(target))
             target = m_normalized;
         const double from = m_normalized;
         m_normalized = target;
-        fireEvents(from, target);
+        if (!m_current->events.empty()) // most clips have none
+            fireEvents(from, target);
         return;
     }
     advanceThroughTransitions(modelSeconds);

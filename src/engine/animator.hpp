@@ -190,6 +190,8 @@ private:
         std::vector<int> onParameters;
         std::vector<int> onExitTime;
         std::vector<Event> events;
+        // Normalized time per second of model time.
+        double perSecond = 0.0;
     };
     void compile();
     void enter(int state, double normalizedTime);
@@ -230,6 +232,7 @@ private:
     // A deque: a handler may register another while it runs, which must not move it.
     std::deque<std::function<void(float)>> m_handlers;
     const AnimatorStateDef* m_state = nullptr;
+    const State* m_current = nullptr; // m_states[m_stateId]
     int m_stateId = 0;
     // Kept in double: an idle loop left running for days counts into the hundred thousands,
     // where a float step of one frame would round to nothing and freeze the model.

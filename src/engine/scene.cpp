@@ -102,9 +102,7 @@ void Scene::destroyComponents(SceneObject& object) {
         destroyComponents(*ch);
 }
 
-void Scene::flushDestroyed() {
-    if (m_destroyQueue.empty())
-        return;
+void Scene::removeDestroyed() {
     ++m_removals;
     // OnDestroy may destroy more objects; keep going until the queue stays empty.
     while (!m_destroyQueue.empty()) {
@@ -117,10 +115,20 @@ void Scene::flushDestroyed() {
         std::erase_if(m_pending, gone);
         for (std::size_t p = 0; p < kPassCount; ++p) {
             auto& list = m_passes[p];
-            std::erase_if(list, gone);
-            // The entries moved up: number them again and lay their bits out anew.
-            m_runnable[p].assign((list.size() + 63) / 64, 0);
-            for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto firstGone = std::find_if(list.begin(), list.end(), gone);
+            if (firstGone == list.end())
+                continue;
+            const auto from = static_cast<std::size_t>(firstGone - list.begin());
+            list.erase(std::remove_if(firstGone, list.end(), gone), list.end());
+            // The entries before the first that went keep their places and bits; those after
+            // it moved up: number them again and lay their bits out anew.
+            std::vector<std::uint64_t>& bits = m_runnable[p];
+            bits.resize((list.size() + 63) / 64);
+            if (from / 64 < bits.size()) {
+                bits[from / 64] &= (std::uint64_t{1} << (from % 64)) - 1;
+                std::fill(bits.begin() + static_cast<std::ptrdiff_t>(from / 64 + 1), bits.end(), 0);
+            }
+            for (std::size_t i = from; i < list.size(); ++i) {
                 list[i]->m_slot = static_cast<std::uint32_t>(i);
                 refreshRunnable(*list[i]);
             }
@@ -283,30 +291,35 @@ std::vector<Component*> Scene::componentsOf(UpdatePass pass) const {
     return out;
 }
 
-void Scene::runPass(std::size_t pass, float dt, std::size_t limit) {
+void Scene::runPasses(float dt, const std::size_t (&limits)[kPassCount]) {
     // An update may switch other components on or off, or add new ones (which can move the
     // lists). The word of bits and the list in hand are read again only after an update that
-    // did either, so a run of quiet updates keeps them in registers.
-    const std::size_t words = (limit + 63) / 64;
-    for (std::size_t w = 0; w < words; ++w) {
-        // Entries from the limit on came during this frame: they wait for the next one.
-        const std::size_t left = limit - w * 64;
-        const std::uint64_t inLimit = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
-        std::uint64_t bits = m_runnable[pass][w] & inLimit;
-        if (bits == 0)
-            continue; // most words are of pooled, inactive objects
-        Component* const* entries = m_passes[pass].data() + w * 64;
-        do {
-            m_passListsChanged = false;
-            entries[std::countr_zero(bits)]->OnUpdate(dt);
-            if (!m_passListsChanged) {
-                bits &= bits - 1;
-            } else {
-                // The entries after the one just updated, as they are now.
-                bits = m_runnable[pass][w] & inLimit & ~(bits ^ (bits - 1));
-                entries = m_passes[pass].data() + w * 64;
-            }
-        } while (bits != 0);
+    // did either, so a run of quiet updates keeps them in registers. The passes share one
+    // call: a frame has a few dozen updates, and a call of its own per pass cost a good part
+    // of what the loop itself does.
+    for (std::size_t pass = 0; pass < kPassCount; ++pass) {
+        const std::size_t limit = limits[pass];
+        const std::size_t words = (limit + 63) / 64;
+        for (std::size_t w = 0; w < words; ++w) {
+            // Entries from the limit on came during this frame: they wait for the next one.
+            const std::size_t left = limit - w * 64;
+            const std::uint64_t inLimit = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+            std::uint64_t bits = m_runnable[pass][w] & inLimit;
+            if (bits == 0)
+                continue; // most words are of pooled, inactive objects
+            Component* const* entries = m_passes[pass].data() + w * 64;
+            do {
+                m_passListsChanged = false;
+                entries[std::countr_zero(bits)]->OnUpdate(dt);
+                if (!m_passListsChanged) {
+                    bits &= bits - 1;
+                } else {
+                    // The entries after the one just updated, as they are now.
+                    bits = m_runnable[pass][w] & inLimit & ~(bits ^ (bits - 1));
+                    entries = m_passes[pass].data() + w * 64;
+                }
+            } while (bits != 0);
+        }
     }
 }
 
@@ -329,8 +342,7 @@ void Scene::Frame(float dt, float unscaledDt) {
     std::size_t limits[kPassCount];
     for (std::size_t p = 0; p < kPassCount; ++p)
         limits[p] = m_passes[p].size();
-    for (std::size_t p = 0; p < kPassCount; ++p)
-        runPass(p, dt, limits[p]);
+    runPasses(dt, limits);
     flushDestroyed();
     m_time += dt;
     ++m_frameCount;

@@ -134,13 +134,20 @@ private:
     friend class Component;
     void registerComponent(Component* c);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    void flushDestroyed();
+    // Most frames destroy nothing: that check stays inline and the work out of line.
+    void flushDestroyed() {
+        if (!m_destroyQueue.empty())
+            removeDestroyed();
+    }
+    void removeDestroyed();
     void catchUpPhases();
     static bool awaitsPhase(const Component& c);
     void markDestroyed(SceneObject& object);
     void destroyComponents(SceneObject& object);
+    static constexpr std::size_t kPassCount = 4;
+    // The updating passes in order, each up to its limit (its length when the frame began).
     // Apart from Frame, so that its loop has the registers to itself.
-    [[gnu::noinline]] void runPass(std::size_t pass, float dt, std::size_t limit);
+    [[gnu::noinline]] void runPasses(float dt, const std::size_t (&limits)[kPassCount]);
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);
@@ -164,7 +171,6 @@ private:
     std::vector<Component*> m_pending;
     // The components each updating pass calls, in registration order (index: UpdatePass
     // minus one; UpdatePass::None has no list).
-    static constexpr std::size_t kPassCount = 4;
     std::vector<Component*> m_passes[kPassCount];
     // Beside each pass list, a bit per entry: set where that component would be updated now
     // (started, enabled, with work to do, not destroyed, its object active in the tree). It changes only when

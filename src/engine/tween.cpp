@@ -9,27 +9,6 @@
 
 namespace hs::engine {
 
-float evaluateCurve(TweenCurve curve, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (curve) {
-    case TweenCurve::Linear:
-        return t;
-    case TweenCurve::EaseIn:
-        return t * t;
-    case TweenCurve::EaseOut:
-        return 1.0f - (1.0f - t) * (1.0f - t);
-    case TweenCurve::EaseInOut:
-        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case TweenCurve::Overshoot: {
-        // Back-out: passes the end by about 10 % and settles (button punches).
-        const float s = 1.70158f;
-        const float u = t - 1.0f;
-        return 1.0f + u * u * ((s + 1.0f) * u + s);
-    }
-    }
-    return t;
-}
-
 void Tween::resetToBeginning() {
     m_progress = m_forward ? 0.0f : 1.0f;
     m_delayLeft = delay;
@@ -43,6 +22,7 @@ void Tween::playForward() {
         m_delayLeft = delay;
     m_forward = true;
     m_playing = true;
+    m_readability = scene().services().readability;
     setNeedsUpdate(true);
 }
 
@@ -51,6 +31,7 @@ void Tween::playReverse() {
         m_delayLeft = delay;
     m_forward = false;
     m_playing = true;
+    m_readability = scene().services().readability;
     setNeedsUpdate(true);
 }
 
@@ -60,6 +41,22 @@ void Tween::sample(float progress) {
 }
 
 void Tween::OnUpdate(float dt) {
+    // Most updates are a step well inside the way: no delay, no end reached, nothing to
+    // finish or turn round. The sums are those of fullUpdate, which does everything else.
+    if (m_playing && m_delayLeft <= 0.0f && !(m_readability != nullptr && m_readability->reducedMotion())) {
+        const float length = duration;
+        const float step = length > 0.0f ? dt / length : 1.0f;
+        const float p = m_progress + (m_forward ? step : -step);
+        if (p > 0.0f && p < 1.0f) {
+            m_progress = p;
+            apply(shapeCurve(curve, p));
+            return;
+        }
+    }
+    fullUpdate(dt);
+}
+
+void Tween::fullUpdate(float dt) {
     if (!m_playing)
         return;
     if (m_delayLeft > 0.0f) {
@@ -70,7 +67,7 @@ void Tween::OnUpdate(float dt) {
         m_delayLeft = 0.0f;
     }
     float length = duration;
-    if (const Readability* r = scene().services().readability; r != nullptr && r->reducedMotion()) {
+    if (m_readability != nullptr && m_readability->reducedMotion()) {
         // A repeating tween (a pulse, a blink) holds still at its far end instead.
         if (style != TweenStyle::Once) {
             m_progress = 1.0f;

@@ -4,12 +4,14 @@
 #include "engine/component.hpp"
 #include "platform/math.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace hs::engine {
 
+class Readability;
 class Widget;
 
 enum class TweenCurve { Linear, EaseIn, EaseOut, EaseInOut, Overshoot };
@@ -20,8 +22,31 @@ enum class TweenStyle {
     PingPong, // turns round at each end
 };
 
+// Shapes a progress already inside 0..1 into the eased factor.
+[[gnu::always_inline]] inline float shapeCurve(TweenCurve curve, float t) {
+    switch (curve) {
+    case TweenCurve::Linear:
+        return t;
+    case TweenCurve::EaseIn:
+        return t * t;
+    case TweenCurve::EaseOut:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case TweenCurve::EaseInOut:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case TweenCurve::Overshoot: {
+        // Back-out: passes the end by about 10 % and settles (button punches).
+        const float s = 1.70158f;
+        const float u = t - 1.0f;
+        return 1.0f + u * u * ((s + 1.0f) * u + s);
+    }
+    }
+    return t;
+}
+
 // Shapes the linear progress 0..1 into the eased factor.
-float evaluateCurve(TweenCurve curve, float t);
+inline float evaluateCurve(TweenCurve curve, float t) {
+    return shapeCurve(curve, std::clamp(t, 0.0f, 1.0f));
+}
 
 // The tween keeps a progress 0..1 ("factor" before easing). Playing forward moves it to 1,
 // reverse to 0, each from where it is; resetToBeginning puts it at the start of the current
@@ -63,8 +88,13 @@ protected:
     virtual float reducedDuration() const;
 
 private:
+    // An update in full: the delay, reduced motion, the ends and what happens there.
+    [[gnu::noinline]] void fullUpdate(float dt);
     float m_progress = 0.0f;
     float m_delayLeft = 0.0f;
+    // The scene's reading settings, taken when a play starts (a scene's services never
+    // change); whether motion is reduced is still asked every update, as a player may switch it.
+    const Readability* m_readability = nullptr;
     bool m_forward = true;
     bool m_playing = false;
 };

@@ -255,12 +255,14 @@ TEST_F(SceneTest, APassUpdatesTheLiveEntriesInOrderWhateverChangesDuringIt) {
     EXPECT_EQ(frame(), (std::vector<std::string>{"7.update", "8.update", "107.update", "140.update"}));
 
     early.action = [] {};
+    pool[0]->setActive(true); // just before the first to go: it keeps its place and its bit
     for (int i : {1, 2, 3, 7, 64, 65})
         scene.Destroy(pool[static_cast<std::size_t>(i)]);
     frame(); // removed at its end
     pool[66]->setActive(true);
     pool[149]->setActive(true);
-    const std::vector<std::string> live{"8.update", "66.update", "107.update", "140.update", "149.update"};
+    const std::vector<std::string> live{"0.update",   "8.update",   "66.update",
+                                        "107.update", "140.update", "149.update"};
     EXPECT_EQ(frame(), live);
 
     // Components made during a pass may move its list: the rest of the pass still runs, and

@@ -172,5 +172,25 @@ TEST_F(TweenTest, ReducedMotionShortensOnceTweensSnapsPopsAndStillsRepeats) {
     EXPECT_NEAR(obj.localPosition().y, 50, 1e-3);
 }
 
+// The player may switch motion while a pulse is under way: the very next update follows.
+TEST_F(TweenTest, MotionSwitchedDuringAPlayShowsAtTheNextUpdate) {
+    obj.addComponent<Sprite>();
+    auto& pulse = obj.addComponent<TweenAlpha>();
+    pulse.from = 0.0f;
+    pulse.to = 1.0f;
+    pulse.style = TweenStyle::PingPong;
+    scene.runSetUp();
+    pulse.playForward();
+    frames(3);
+    EXPECT_NEAR(pulse.value(), 0.3f, 1e-5);
+    headless.readability.setReducedMotion(true);
+    frames(1);
+    EXPECT_EQ(pulse.value(), 1.0f); // held at its far end
+    headless.readability.setReducedMotion(false);
+    frames(2); // on from there: past the end and back
+    EXPECT_NEAR(pulse.value(), 0.8f, 1e-5);
+    EXPECT_FALSE(pulse.forward());
+}
+
 } // namespace
 } // namespace hs::engine
