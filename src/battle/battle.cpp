@@ -85,6 +85,11 @@ void Battle::Setup() {
     m_AchievementController = &s.require<AchievementController>(names::kAchievements);
     m_AdsController = &s.require<AdsControllerFace>(names::kAds);
 
+    // Before the pools: the keeper's update must come ahead of every chest's in the frame.
+    if (!m_ChestKeeper) {
+        m_ChestKeeper = &object().addComponent<DropChestKeeper>();
+        m_ChestKeeper->m_BattleController = this;
+    }
     m_DropChestPool = std::make_unique<ChestPool>(MakePool(DROP_CHEST_BATCH, m_DropBoxModel, CHEST_ROTATION));
     m_DropGoldChestPool =
         std::make_unique<ChestPool>(MakePool(DROP_GOLD_CHEST_BATCH, m_DropGoldBoxModel, GOLD_CHEST_ROTATION));

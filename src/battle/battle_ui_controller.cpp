@@ -64,6 +64,8 @@ BattleUIController::MakePool(std::int16_t batch, const std::string& templateName
         engine::SceneObject& number = scene().Instantiate(templateName, {}, {}, m_NumberParent);
         number.setLocalScale({1, 1, 1});
         number.setActive(false);
+        if (FloatingNumber* part = number.getComponent<FloatingNumber>())
+            m_NumberParts.emplace(&number, part);
         return &number;
     });
 }
@@ -89,7 +91,7 @@ void BattleUIController::UpdateLabels() {
         // The bonus raises what the counter shows, not the point at which it turns red.
         const bool full = ChestCounterFull(d.m_lChests, size);
         if (m_ChestShown.changed(texts, d.m_lChests, capacity, full)) {
-            m_ChestLabel->text = ChestText(d.m_lChests, capacity);
+            m_ChestLabel->text = m_ChestComposite.Format(hudText(TEXT_CHESTS), d.m_lChests, capacity);
             m_ChestLabel->colour = full ? CHEST_FULL_COLOUR : CHEST_COLOUR;
         }
     }
