@@ -127,8 +127,12 @@ void BattleUIController::UpdateLabels() {
         UpdateSkillIcon();
 }
 
+bool BattleUIController::NeedsHPGaugeBound() const {
+    return m_HPGauge && !m_HPGauge->activeSelf();
+}
+
 void BattleUIController::ShowHPGauge(Vec3 vMonsterBound) {
-    if (!m_HPGauge || m_HPGauge->activeSelf())
+    if (!NeedsHPGaugeBound())
         return;
     const Vec3 p = m_HPGauge->localPosition();
     const float y = std::min(HP_GAUGE_MAX_Y, vMonsterBound.y * HP_GAUGE_Y_PER_UNIT + HP_GAUGE_BASE_Y);

@@ -157,6 +157,7 @@ public:
     void ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage, bool bCritical, bool bBonus,
                     bool bByPet, bool bOfflineGold) override;
     void ShowHPGauge(Vec3 vMonsterBound) override;
+    bool NeedsHPGaugeBound() const override;
     void SetHPGauge(float fRate) override;
     void HideHPGauge() override;
     void ShowSellChest(std::uint64_t lLastSellPerSecond) override;
