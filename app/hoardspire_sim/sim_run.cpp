@@ -199,10 +199,13 @@ private:
             out.push_back({Kind::Transport, t, m_b.GetCurrentTransportUpgradeCost(t),
                            std::min(in, sell + delta) - earned});
         }
-        for (int i = 0; i < SAVE_PROPERTIES; ++i)
-            if (d.m_ulTreasures[static_cast<std::size_t>(i)] == 0 && m_b.GetTreasureBuyPrice(i) > 0)
-                out.push_back({Kind::Treasure, i, m_b.GetTreasureBuyPrice(i),
-                               static_cast<double>(m_b.GetTreasureAddValuePerSecond(i))});
+        for (int i = 0; i < SAVE_PROPERTIES; ++i) {
+            if (d.m_ulTreasures[static_cast<std::size_t>(i)] != 0)
+                continue;
+            if (const std::uint64_t price = m_b.GetTreasureBuyPrice(i); price > 0)
+                out.push_back(
+                    {Kind::Treasure, i, price, static_cast<double>(m_b.GetTreasureAddValuePerSecond(i))});
+        }
         return out;
     }
 
