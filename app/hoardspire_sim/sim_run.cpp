@@ -91,6 +91,20 @@ struct Choice {
     double gain = 0;
 };
 
+// Every purchase there can be at once: the weapon, the storage, each cart and each treasure.
+// One list kept and refilled, as the player looks at them every game second.
+class Choices {
+public:
+    void clear() { m_size = 0; }
+    void push_back(const Choice& c) { m_items[m_size++] = c; }
+    const Choice* begin() const { return m_items.data(); }
+    const Choice* end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<Choice, 2 + SAVE_TRANSPORTS + SAVE_PROPERTIES> m_items{};
+    std::size_t m_size = 0;
+};
+
 // The scripted player's view of the game: what the economy earns and what each purchase
 // would add to it.
 class Player {
@@ -160,14 +174,15 @@ private:
     // Gold a second gained by each purchase, from the sales the chests allow: the weapon
     // fills the storage faster, the carts sell faster, the bigger storage loses fewer
     // chests once it is full, a treasure grows by its own rate.
-    std::vector<Choice> choices() const {
+    const Choices& choices() const {
         const GameSaveData& d = m_b.data;
         const double sell = static_cast<double>(d.m_lSellPerSecond);
         const double cap = static_cast<double>(m_b.GetCurrentStorageSize());
         const bool full = static_cast<double>(d.m_lChests) >= 0.95 * cap;
         const double in = full ? std::numeric_limits<double>::infinity() : m_inflow;
         const double earned = std::min(in, sell);
-        std::vector<Choice> out;
+        Choices& out = m_choices;
+        out.clear();
         const double dmgNow = static_cast<double>(m_b.GetWeaponDamage(d.m_iWeaponLevel));
         const double dmgNext = static_cast<double>(m_b.GetWeaponDamage(d.m_iWeaponLevel + 1));
         if (dmgNow > 0 && !full)
@@ -184,10 +199,13 @@ private:
             out.push_back({Kind::Transport, t, m_b.GetCurrentTransportUpgradeCost(t),
                            std::min(in, sell + delta) - earned});
         }
-        for (int i = 0; i < SAVE_PROPERTIES; ++i)
-            if (d.m_ulTreasures[static_cast<std::size_t>(i)] == 0 && m_b.GetTreasureBuyPrice(i) > 0)
-                out.push_back({Kind::Treasure, i, m_b.GetTreasureBuyPrice(i),
-                               static_cast<double>(m_b.GetTreasureAddValuePerSecond(i))});
+        for (int i = 0; i < SAVE_PROPERTIES; ++i) {
+            if (d.m_ulTreasures[static_cast<std::size_t>(i)] != 0)
+                continue;
+            if (const std::uint64_t price = m_b.GetTreasureBuyPrice(i); price > 0)
+                out.push_back(
+                    {Kind::Treasure, i, price, static_cast<double>(m_b.GetTreasureAddValuePerSecond(i))});
+        }
         return out;
     }
 
@@ -247,6 +265,7 @@ private:
     double m_inflow = 0;
     double m_windowStart = 0;
     double m_windowChests = 0;
+    mutable Choices m_choices;
 };
 
 // Stands in for the sign-in gateway, so every achievement the game grants is seen: an
@@ -322,6 +341,31 @@ private:
     int m_rank = BalanceController::TOWER_UNRANKED;
 };
 
+// The loop's clock in seconds, from the ticks played and spent away.
+double tickSeconds(std::int64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(platform::kTicksPerSecond);
+}
+
+// The first tick count whose time in seconds reaches x (tickSeconds(ticks) >= x), or the
+// largest count when none does. The time only grows with the ticks, so the loop can compare
+// ticks each frame and turn them into seconds only when a due moment has come.
+std::int64_t firstTickReaching(double x) {
+    constexpr auto kNever = std::numeric_limits<std::int64_t>::max();
+    if (std::isnan(x))
+        return kNever;
+    if (x <= 0.0)
+        return 0;
+    const double guess = std::ceil(x * static_cast<double>(platform::kTicksPerSecond));
+    if (!(guess < 9.0e18))
+        return kNever;
+    auto ticks = static_cast<std::int64_t>(guess);
+    while (ticks > 0 && tickSeconds(ticks - 1) >= x)
+        --ticks;
+    while (tickSeconds(ticks) < x)
+        ++ticks;
+    return ticks;
+}
+
 void appendRow(std::string& csv, double now, const BalanceController& b, double income) {
     const GameSaveData& d = b.data;
     long long transports = 0;
@@ -383,10 +427,9 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     const std::int64_t frameTicks = platform::kTicksPerSecond / config.fps;
     std::int64_t frames = 0;
     std::int64_t awayTicks = 0;
-    auto now = [&] {
-        return static_cast<double>(frames * frameTicks + awayTicks) /
-               static_cast<double>(platform::kTicksPerSecond);
-    };
+    // frames * frameTicks + awayTicks, kept as the loop goes.
+    std::int64_t ticks = 0;
+    auto now = [&] { return tickSeconds(ticks); };
     // The sessions in whole ticks, so the time away always moves the clock on.
     const auto sessionTicks =
         static_cast<std::int64_t>(config.sessionMinutes * 60.0 * platform::kTicksPerSecond);
@@ -401,25 +444,38 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     appendRow(result.csv, 0.0, b, 0.0);
     milestones.check(b, 0.0, achievements);
 
-    while (now() < config.seconds) {
+    // The loop runs while now() < config.seconds, and looks at the clock in seconds from the
+    // first tick at which one of the due moments below may have come.
+    const std::int64_t lastTicks = std::isnan(config.seconds) ? 0 : firstTickReaching(config.seconds);
+    std::int64_t dueTicks = 0;
+    auto nextDue = [&] {
+        dueTicks = std::min(firstTickReaching(nextSecond), firstTickReaching(nextSample));
+        if (progress)
+            dueTicks = std::min(dueTicks, firstTickReaching(nextProgress));
+    };
+    nextDue();
+    while (ticks < lastTicks) {
         if (config.policy == Policy::Casual) {
-            const std::int64_t t = frames * frameTicks + awayTicks;
+            const std::int64_t t = ticks;
             const std::int64_t inPeriod = t % periodTicks;
             if (inPeriod >= sessionTicks) {
                 // Away until the next session, as a phone put in a pocket.
                 b.OnApplicationPause(true);
                 awayTicks += std::min(periodTicks - inPeriod, endTicks - t);
-                headless.clock.set(kStartTicks + frames * frameTicks + awayTicks);
+                ticks = frames * frameTicks + awayTicks;
+                headless.clock.set(kStartTicks + ticks);
                 b.OnApplicationPause(false);
                 nextSecond = std::floor(now()) + 1.0;
                 while (nextSample <= now())
                     nextSample += config.sampleSeconds;
+                nextDue();
                 continue;
             }
         }
         manager.Frame(dt);
         ++frames;
-        headless.clock.set(kStartTicks + frames * frameTicks + awayTicks);
+        ticks += frameTicks;
+        headless.clock.set(kStartTicks + ticks);
         if (b.m_bMoneyChanged)
             player.noteSold(b.m_lLastSellPerSecond);
         if (config.tapsPerSecond > 0) {
@@ -427,6 +483,8 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
             for (; tapDebt >= 1.0; tapDebt -= 1.0)
                 console.executeLine("tap", 0);
         }
+        if (ticks < dueTicks)
+            continue;
         const double t = now();
         if (t >= nextSecond) {
             nextSecond += 1.0;
@@ -446,6 +504,7 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
             nextProgress += 60.0;
             progress(t);
         }
+        nextDue();
     }
     result.milestones = std::move(milestones.list);
     return result;

@@ -6,6 +6,7 @@
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
+#include "battle/world_position.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "economy/saturating.hpp"
@@ -85,6 +86,11 @@ void Battle::Setup() {
     m_AchievementController = &s.require<AchievementController>(names::kAchievements);
     m_AdsController = &s.require<AdsControllerFace>(names::kAds);
 
+    // Before the pools: the keeper's update must come ahead of every chest's in the frame.
+    if (!m_ChestKeeper) {
+        m_ChestKeeper = &object().addComponent<DropChestKeeper>();
+        m_ChestKeeper->m_BattleController = this;
+    }
     m_DropChestPool = std::make_unique<ChestPool>(MakePool(DROP_CHEST_BATCH, m_DropBoxModel, CHEST_ROTATION));
     m_DropGoldChestPool =
         std::make_unique<ChestPool>(MakePool(DROP_GOLD_CHEST_BATCH, m_DropGoldBoxModel, GOLD_CHEST_ROTATION));
@@ -173,14 +179,14 @@ float Battle::MonsterHPRate(int iIndex) const {
 void Battle::MoveX(engine::SceneObject* o, float speed, float dt) {
     if (!o)
         return;
-    Vec3 p = o->position();
+    Vec3 p = worldPosition(*o);
     p.x += speed * SpeedFactor() * dt;
     o->setPosition(p);
 }
 
 void Battle::ScrollBackground(float limitX, float dt) {
     engine::SceneObject* bg = m_Background->GetBackground();
-    if (!bg || !(bg->position().x > limitX))
+    if (!bg || !(worldPosition(*bg).x > limitX))
         return;
     MoveX(bg, m_fBackgroundSpeed, dt);
     MoveX(m_Background->GetBackground2nd(), m_fBackgroundSpeed * 0.5f, dt);
@@ -234,7 +240,7 @@ void Battle::BattleStart(bool bSetBoss) {
 
 void Battle::BattleUpdate(float dt) {
     engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
-    if (hero && hero->position().x < PLAYER_FIGHT_X) {
+    if (hero && worldPosition(*hero).x < PLAYER_FIGHT_X) {
         MoveX(hero, m_fPlayerSpeed, dt);
     } else {
         m_PlayerController->SetMoving(false);
@@ -242,7 +248,7 @@ void Battle::BattleUpdate(float dt) {
     }
 
     engine::SceneObject* monster = CurrentMonsterObject(0);
-    if (monster && monster->position().x > MONSTER_FIGHT_X) {
+    if (monster && worldPosition(*monster).x > MONSTER_FIGHT_X) {
         MoveX(monster, m_fMonsterSpeed, dt);
     } else {
         if (m_bIsBlackDragonsLair)
@@ -309,7 +315,9 @@ void Battle::MoveAttack(float dt) {
         m_MonsterController->SetDamage(m_iRound, critical);
     }
 
-    m_UIBattleController->ShowHPGauge(MonsterBound(m_iRound));
+    // The bound takes eight corners through the model's matrix; the gauge needs it only to go up.
+    if (m_UIBattleController->NeedsHPGaugeBound())
+        m_UIBattleController->ShowHPGauge(MonsterBound(m_iRound));
     m_UIBattleController->SetHPGauge(MonsterHPRate(m_iRound));
     m_UIBattleController->ShowDamage(
         static_cast<std::int64_t>(std::min<std::uint64_t>(
@@ -388,7 +396,7 @@ void Battle::NextBattleUpdate(float dt) {
     m_PlayerController->SetWaiting(false);
 
     engine::SceneObject* monster = CurrentMonsterObject(r);
-    if (monster && monster->position().x > MONSTER_FIGHT_X) {
+    if (monster && worldPosition(*monster).x > MONSTER_FIGHT_X) {
         m_PlayerController->SetMoving(true);
         MoveX(monster, m_fMonsterSpeed, dt);
     } else {
@@ -418,7 +426,7 @@ void Battle::EndBattleUpdate(float dt) {
     m_UIBattleController->HideSpeechBalloon();
 
     engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
-    if (hero && hero->position().x < PLAYER_END_X) {
+    if (hero && worldPosition(*hero).x < PLAYER_END_X) {
         MoveX(hero, m_fPlayerSpeed, dt);
         return;
     }

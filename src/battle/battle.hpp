@@ -39,6 +39,7 @@ class SceneObject;
 } // namespace engine
 
 class DropChest;
+class DropChestKeeper;
 class MonsterController;
 class RealMonsterController;
 using platform::Vec3;
@@ -105,6 +106,8 @@ public:
     // Chests a tap can still pick, oldest first.
     std::deque<DropChest*> m_WaitDropChests;
     DropChest* m_DropGoldChestInstance = nullptr;
+    // Counts down the chests lying on the ground (on this object, ahead of every chest).
+    DropChestKeeper* m_ChestKeeper = nullptr;
 
     // ---- loop state ----
     int m_iRound = 0;

@@ -64,6 +64,8 @@ BattleUIController::MakePool(std::int16_t batch, const std::string& templateName
         engine::SceneObject& number = scene().Instantiate(templateName, {}, {}, m_NumberParent);
         number.setLocalScale({1, 1, 1});
         number.setActive(false);
+        if (FloatingNumber* part = number.getComponent<FloatingNumber>())
+            m_NumberParts.emplace(&number, part);
         return &number;
     });
 }
@@ -89,7 +91,7 @@ void BattleUIController::UpdateLabels() {
         // The bonus raises what the counter shows, not the point at which it turns red.
         const bool full = ChestCounterFull(d.m_lChests, size);
         if (m_ChestShown.changed(texts, d.m_lChests, capacity, full)) {
-            m_ChestLabel->text = ChestText(d.m_lChests, capacity);
+            m_ChestLabel->text = m_ChestComposite.Format(hudText(TEXT_CHESTS), d.m_lChests, capacity);
             m_ChestLabel->colour = full ? CHEST_FULL_COLOUR : CHEST_COLOUR;
         }
     }
@@ -125,8 +127,12 @@ void BattleUIController::UpdateLabels() {
         UpdateSkillIcon();
 }
 
+bool BattleUIController::NeedsHPGaugeBound() const {
+    return m_HPGauge && !m_HPGauge->activeSelf();
+}
+
 void BattleUIController::ShowHPGauge(Vec3 vMonsterBound) {
-    if (!m_HPGauge || m_HPGauge->activeSelf())
+    if (!NeedsHPGaugeBound())
         return;
     const Vec3 p = m_HPGauge->localPosition();
     const float y = std::min(HP_GAUGE_MAX_Y, vMonsterBound.y * HP_GAUGE_Y_PER_UNIT + HP_GAUGE_BASE_Y);

@@ -8,6 +8,7 @@
 // balloon), hud_damage.cpp (the floating numbers), hud_texts.cpp (the texts it writes).
 
 #include "battle/floating_number.hpp"
+#include "battle/hud_texts.hpp"
 #include "engine/change_gate.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object_pool.hpp"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -155,6 +157,7 @@ public:
     void ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::string& strDamage, bool bCritical, bool bBonus,
                     bool bByPet, bool bOfflineGold) override;
     void ShowHPGauge(Vec3 vMonsterBound) override;
+    bool NeedsHPGaugeBound() const override;
     void SetHPGauge(float fRate) override;
     void HideHPGauge() override;
     void ShowSellChest(std::uint64_t lLastSellPerSecond) override;
@@ -207,6 +210,13 @@ private:
     engine::ChangeGate<TextSource, std::int32_t> m_LairScoreShown;
     engine::ChangeGate<int> m_LairTimerShown;
     engine::ChangeGate<TextSource, std::int32_t> m_DayShown;
+
+    // The number part of each object the pools made, found once when it was made: looking
+    // it up by type costs a failed cast per part on every number shown.
+    std::unordered_map<const engine::SceneObject*, FloatingNumber*> m_NumberParts;
+    FloatingNumber* NumberPart(engine::SceneObject& number) const;
+    // The chest counter's composite, taken apart once.
+    PlainComposite m_ChestComposite;
 
     std::unique_ptr<NumberPool> MakePool(std::int16_t batch, const std::string& templateName);
 };

@@ -61,6 +61,7 @@ void DropChest::OnCreate() {
     m_UIMainTabController = &s.require<TabMainUIFace>(names::kMainTab);
     m_SoundController = &s.require<SoundControllerFace>(names::kSound);
     m_MainCamera = m_UIMainTabController->GetMainCamera();
+    m_Keeper = m_BattleController->m_ChestKeeper;
 }
 
 bool DropChest::ParentIsIdentity() const {
@@ -118,6 +119,7 @@ void DropChest::Init(Vec3 vInitPosition, std::uint64_t lReward, bool bBossBonus,
     m_fDestroySpeed = 1.0f;
     m_fMoveHeight = 0.0f;
     m_bInPlay = true;
+    Wake();
 }
 
 void DropChest::OnUpdate(float dt) {
@@ -188,8 +190,10 @@ void DropChest::UpdateWayOut(float dt) {
         SetWorldPosition(pos);
         return;
     }
-    if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME)
-        return; // lying on the ground
+    if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME) {
+        Lie();
+        return;
+    }
     const Vec3 pos = WorldPosition();
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     const float f = STORAGE_ARC_HEIGHT * arc(d, m_fInitDistance);
@@ -219,6 +223,7 @@ void DropChest::Select() {
     // A queue entry that outlived its chest: nothing left to pick.
     if (!m_bInPlay)
         return;
+    Wake();
     if (m_lReward != 0 && m_lBonusReward == 0) {
         const float touch = m_BalanceController->GetCurrentTransportTouchBonus();
         m_lBonusReward = TouchBonus(m_lReward, touch, m_bBossBonus);
@@ -249,11 +254,70 @@ void DropChest::Destroy(bool bWithReward) {
     m_lReward = 0;
     m_lBonusReward = 0;
     object().setActive(false);
+    Wake();
     const bool wasInPlay = m_bInPlay;
     m_bInPlay = false;
     // Returned once only: a second Destroy of the same chest would hand the object out twice.
     if (wasInPlay)
         m_BattleController->ReturnChest(*this);
+}
+
+void DropChest::Lie() {
+    if (m_Keeper && !m_bKept) {
+        m_Keeper->Keep(*this);
+        setNeedsUpdate(false);
+    }
+}
+
+void DropChest::Wake() {
+    if (m_bKept) {
+        m_bKept = false;
+        setNeedsUpdate(true);
+    }
+}
+
+void DropChestKeeper::Keep(DropChest& chest) {
+    chest.m_bKept = true;
+    if (!chest.m_bListed) {
+        chest.m_bListed = true;
+        m_Lying.push_back(&chest);
+    }
+    setNeedsUpdate(true);
+}
+
+std::size_t DropChestKeeper::KeptCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_Lying.begin(), m_Lying.end(), [](const DropChest* c) { return c->m_bKept; }));
+}
+
+void DropChestKeeper::OnUpdate(float dt) {
+    // A pending reset removes every chest in its own update: all of them wake.
+    const bool reset = m_BattleController && m_BattleController->m_bGameReset;
+    DropChest** out = m_Lying.data();
+    for (DropChest* chest : m_Lying) {
+        if (!chest->m_bKept) {
+            chest->m_bListed = false;
+            continue;
+        }
+        // The very step UpdateWayOut takes; anything but another frame on the ground is left
+        // to the chest itself. A chest the frame passes by (switched off, or under a hidden
+        // object) keeps its timer, as it would without the keeper.
+        const float next = chest->m_fDestroyTimer - dt * chest->m_fDestroySpeed;
+        const bool lies = next >= DropChest::FLY_TO_STORAGE_TIME && chest->m_bDestroy && !chest->m_bGoldChest;
+        if (chest->enabled() && chest->object().activeInHierarchy()) {
+            if (reset || !lies) {
+                chest->Wake();
+                chest->m_bListed = false;
+                continue;
+            }
+            chest->m_fDestroyTimer = next;
+        }
+        *out++ = chest;
+    }
+    m_Lying.resize(static_cast<std::size_t>(out - m_Lying.data()));
+    // Nothing lies on the ground: sleeps until a chest lands.
+    if (m_Lying.empty())
+        setNeedsUpdate(false);
 }
 
 } // namespace hs

@@ -6,7 +6,9 @@
 #include "engine/component.hpp"
 #include "platform/math.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace hs {
 class BalanceController;
@@ -21,6 +23,7 @@ namespace hs {
 
 class Battle;
 class BattleUIControllerFace;
+class DropChestKeeper;
 class TabMainUIFace;
 using platform::Vec3;
 
@@ -94,6 +97,7 @@ public:
     static std::uint64_t TouchBonus(std::uint64_t lReward, float fTransportTouchBonus, bool bBossBonus);
 
 private:
+    friend class DropChestKeeper;
     void UpdateFlight(float dt);
     void UpdateWayOut(float dt);
     bool InLair() const;
@@ -106,6 +110,33 @@ private:
     bool m_bInPlay = false;
     // Taken at Init: nothing moves, turns or scales the battle's object during a flight.
     bool m_bPlainParent = false;
+    // Lying on the ground, its timer counted down by the keeper while the chest sleeps.
+    void Lie();
+    // Back to its own updates (from the keeper, or a call that gives it work).
+    void Wake();
+    DropChestKeeper* m_Keeper = nullptr;
+    bool m_bKept = false;
+    // In the keeper's list (it may outlast m_bKept until the keeper's next update drops it).
+    bool m_bListed = false;
+};
+
+// DropChestKeeper: counts down the timers of the chests lying on the ground, which is all
+// such a chest does frame after frame, in one update instead of one per chest. It sits on
+// the battle's object ahead of every chest in the frame's order, and nothing that updates
+// between it and a chest touches a lying chest, so each timer steps exactly as the chest's
+// own update would step it. A chest whose frame would do anything more (its hop begins, a
+// pending reset, a pick or a new Init changed it) is woken before its turn and does the
+// whole frame itself.
+class DropChestKeeper : public engine::Component {
+public:
+    Battle* m_BattleController = nullptr;
+
+    void OnUpdate(float dt) override;
+    void Keep(DropChest& chest);
+    std::size_t KeptCount() const;
+
+private:
+    std::vector<DropChest*> m_Lying;
 };
 
 // Horizontal distance (x, z), y ignored.

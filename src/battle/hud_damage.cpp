@@ -28,6 +28,12 @@ BattleUIController::NumberPool* BattleUIController::PoolOf(FloatingNumberStyle s
     return m_DamagePool.get();
 }
 
+FloatingNumber* BattleUIController::NumberPart(engine::SceneObject& number) const {
+    if (auto it = m_NumberParts.find(&number); it != m_NumberParts.end())
+        return it->second;
+    return number.getComponent<FloatingNumber>();
+}
+
 void BattleUIController::ShowDamage(std::int64_t iDamage, bool bCritical, bool bByPet) {
     // Strikes rise toward the gauge and stop below it; pets' numbers rise from below to
     // where the strikes start.
@@ -65,7 +71,7 @@ void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::str
     engine::SceneObject* number = pool->pop();
     number->setActive(true);
     const std::string text = DamageText(strDamage, bOfflineGold);
-    if (auto* floating = number->getComponent<FloatingNumber>()) {
+    if (FloatingNumber* floating = NumberPart(*number)) {
         const engine::Readability* r = scene().services().readability;
         floating->SetPalette(r != nullptr && r->colourBlindPalette());
         // A number near an edge (a bonus on a chest at the right, a long offline amount)

@@ -8,6 +8,7 @@
 #include "data/script_tool.hpp"
 #include "platform/format.hpp"
 
+#include <charconv>
 #include <string>
 
 namespace hs {
@@ -18,6 +19,49 @@ const std::string& hudText(int id) {
 
 std::string hudFormat(int id, std::initializer_list<platform::FormatArg> args) {
     return ScreenFormat(hudText(id), args, "UIBattleController");
+}
+
+void PlainComposite::Parse(const std::string& composite) {
+    m_Source = composite;
+    m_bParsed = true;
+    m_bPlain = false;
+    m_Pieces.clear();
+    Piece piece;
+    for (std::size_t i = 0; i < composite.size(); ++i) {
+        const char ch = composite[i];
+        if (ch == '}')
+            return; // a literal brace or a broken text: the general formatter's business
+        if (ch != '{') {
+            piece.literal += ch;
+            continue;
+        }
+        if (i + 2 >= composite.size() || (composite[i + 1] != '0' && composite[i + 1] != '1') ||
+            composite[i + 2] != '}')
+            return;
+        piece.arg = composite[i + 1] - '0';
+        m_Pieces.push_back(std::move(piece));
+        piece = Piece{};
+        i += 2;
+    }
+    m_Pieces.push_back(std::move(piece));
+    m_bPlain = true;
+}
+
+std::string PlainComposite::Format(const std::string& composite, std::uint64_t a0, std::uint64_t a1) {
+    if (!m_bParsed || composite != m_Source)
+        Parse(composite);
+    if (!m_bPlain)
+        return ScreenFormat(composite, {a0, a1}, "UIBattleController");
+    std::string out;
+    for (const Piece& piece : m_Pieces) {
+        out += piece.literal;
+        if (piece.arg < 0)
+            break;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, piece.arg == 0 ? a0 : a1).ptr;
+        out.append(digits, end);
+    }
+    return out;
 }
 
 std::string BattleUIController::DamageText(const std::string& strDamage, bool bOfflineGold) {

@@ -4,12 +4,34 @@
 
 #include "platform/format.hpp"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace hs {
 
 const std::string& hudText(int id);
 std::string hudFormat(int id, std::initializer_list<platform::FormatArg> args);
+
+// A HUD text filled with two unsigned numbers many times a second (the chest counter). A text
+// made of literal characters and bare "{0}" / "{1}" only is taken apart once: filling it is
+// then the numbers' decimal digits in place of the placeholders, which is what the general
+// formatter makes of them. Any other text goes through the general formatter, as hudFormat.
+class PlainComposite {
+public:
+    std::string Format(const std::string& composite, std::uint64_t a0, std::uint64_t a1);
+
+private:
+    void Parse(const std::string& composite);
+    struct Piece {
+        std::string literal;
+        int arg = -1; // the argument after the literal; -1 for the end
+    };
+    std::string m_Source;
+    bool m_bParsed = false;
+    bool m_bPlain = false;
+    std::vector<Piece> m_Pieces;
+};
 
 } // namespace hs

@@ -5,6 +5,8 @@
 #include "economy/balance_controller.hpp"
 #include "platform/format.hpp"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <unordered_map>
 
@@ -39,13 +41,29 @@ bool isEnglish() {
     return ScriptTool::m_iLanguage == ENGLISH;
 }
 
+// The digits in threes with commas ("1,234,567"), as "{0:n0}" writes a whole number. Written
+// here without the formatter: the gold label and the tower show one every game second.
+std::string groupedDigits(std::uint64_t lNumber) {
+    std::array<char, 20> digits{};
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), lNumber).ptr - digits.data());
+    std::string text;
+    text.reserve(length + length / 3);
+    for (std::size_t k = 0; k < length; ++k) {
+        if (k > 0 && (length - k) % 3 == 0)
+            text += ',';
+        text += digits[k];
+    }
+    return text;
+}
+
 } // namespace
 
 std::string BalanceController::MakeNumberUnit(std::uint64_t lNumber) {
     if (lNumber == 0)
         return "0";
     if (isEnglish())
-        return platform::Format("{0:n0}", lNumber);
+        return groupedDigits(lNumber);
 
     std::string text;
     if (lNumber >= k10e12)

@@ -83,6 +83,20 @@ public:
         if (m_bAll || value != saved)
             m_store.SetString(key, value);
     }
+    // An element of an array ("Treasure17"): the key is made only for an entry written, as
+    // most of them hold still between saves.
+    void Int(std::string_view prefix, int index, std::int32_t value, std::int32_t saved) {
+        if (m_bAll || value != saved)
+            m_store.SetInt(IndexedKey(prefix, index).view(), value);
+    }
+    void Float(std::string_view prefix, int index, float value, float saved) {
+        if (m_bAll || value != saved)
+            m_store.SetFloat(IndexedKey(prefix, index).view(), value);
+    }
+    void Unsigned(std::string_view prefix, int index, std::uint64_t value, std::uint64_t saved) {
+        if (m_bAll || value != saved)
+            m_store.SetString(IndexedKey(prefix, index).view(), DecimalText(value).view());
+    }
 
 private:
     platform::PrefsStore& m_store;
@@ -130,11 +144,11 @@ void GameSaveData::SavePlayData(platform::PrefsStore& store, const GameSaveData*
     write.Int("Level", m_iWeaponLevel, saved.m_iWeaponLevel);
     for (int i = 0; i < SAVE_TRANSPORTS; ++i) {
         auto n = static_cast<std::size_t>(i);
-        write.Int(IndexedKey("Transport", i).view(), m_iTransportLevel[n], saved.m_iTransportLevel[n]);
+        write.Int("Transport", i, m_iTransportLevel[n], saved.m_iTransportLevel[n]);
     }
     for (int i = 0; i < SAVE_PROPERTIES; ++i) {
         auto n = static_cast<std::size_t>(i);
-        write.Unsigned(IndexedKey("Treasure", i).view(), m_ulTreasures[n], saved.m_ulTreasures[n]);
+        write.Unsigned("Treasure", i, m_ulTreasures[n], saved.m_ulTreasures[n]);
     }
     write.Int("Storage", m_iStorageLevel, saved.m_iStorageLevel);
     write.Unsigned("Chest", m_lChests, saved.m_lChests);
@@ -146,7 +160,7 @@ void GameSaveData::SavePlayData(platform::PrefsStore& store, const GameSaveData*
     write.Int("Day", m_iDay, saved.m_iDay);
     for (int i = 0; i < SAVE_SKILLS; ++i) {
         auto n = static_cast<std::size_t>(i);
-        write.Float(IndexedKey("Skill", i).view(), m_fSkillTimer[n], saved.m_fSkillTimer[n]);
+        write.Float("Skill", i, m_fSkillTimer[n], saved.m_fSkillTimer[n]);
     }
     write.Int("Tutorial", m_iTutorial, saved.m_iTutorial);
     write.Flag("BatterySave", m_bDisableBatterySave, saved.m_bDisableBatterySave);
@@ -156,7 +170,7 @@ void GameSaveData::SavePlayData(platform::PrefsStore& store, const GameSaveData*
     write.Text("Player", m_sUserID, saved.m_sUserID);
     for (int i = 0; i < SAVE_PETS; ++i) {
         auto n = static_cast<std::size_t>(i);
-        write.Int(IndexedKey("Pet", i).view(), m_iPetLevel[n], saved.m_iPetLevel[n]);
+        write.Int("Pet", i, m_iPetLevel[n], saved.m_iPetLevel[n]);
     }
     write.Int("BDrgaonRound", m_iBDRound, saved.m_iBDRound);
     write.Float("BDrgaonTimeLeft", m_fBDTimeLeft, saved.m_fBDTimeLeft);

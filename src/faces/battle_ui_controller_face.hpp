@@ -17,6 +17,9 @@ public:
     // The cart picture of the best transport owned.
     virtual void SetTransportIcon() = 0;
     virtual void ShowHPGauge(platform::Vec3 vMonsterBound) = 0;
+    // Whether ShowHPGauge would place the gauge by the bound it is given (false once the gauge
+    // is up), so that a caller can spare working the bound out for nothing.
+    virtual bool NeedsHPGaugeBound() const { return true; }
     virtual void SetHPGauge(float fRate) = 0;
     virtual void HideHPGauge() = 0;
     // A strike or pet number placed by the HP gauge.

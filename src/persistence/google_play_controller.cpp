@@ -138,15 +138,22 @@ void GooglePlayController::OnCreate() {
 }
 
 void GooglePlayController::OnUpdate(float) {
-    if (auto* gs = services())
+    auto* gs = services();
+    if (gs)
         gs->Poll();
     if (m_files)
         m_files->poll();
+    // A scene keeps its services for life: without a game-services component, nothing comes
+    // in until the first file job makes the worker (files() wakes the gateway then).
+    if (!gs && !m_files)
+        setNeedsUpdate(false);
 }
 
 RecordFileWorker& GooglePlayController::files() {
-    if (!m_files)
+    if (!m_files) {
         m_files = std::make_unique<RecordFileWorker>(scene().services().settleBackgroundWork);
+        setNeedsUpdate(true);
+    }
     return *m_files;
 }
 

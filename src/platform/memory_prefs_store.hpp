@@ -5,9 +5,11 @@
 #include "platform/prefs_store.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -133,8 +135,15 @@ private:
         return defaultValue;
     }
 
+    // Looked up by a key's text without making a string; a game's save rewrites a few dozen
+    // entries every two game seconds, so a lookup is a hash rather than a walk down a tree.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     std::vector<std::string> m_keys;
-    std::map<std::string, Entry, std::less<>> m_entries;
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> m_entries;
     std::map<std::string, int, std::less<>> m_writeCounts;
     std::vector<std::string> m_writtenKeys;
     int m_totalWrites = 0;

@@ -41,9 +41,14 @@ public:
     }
     void deliver(const ConnectionDelivery& to) {
         // The frame asks every time and an answer comes once in many seconds: a look at the
-        // flag spares the lock. A push racing this look is seen at the next frame.
-        if (!m_waiting.load(std::memory_order_acquire))
-            return;
+        // flag spares the lock (and the handing over stays out of line, so the look is all
+        // the frame pays). A push racing this look is seen at the next frame.
+        if (m_waiting.load(std::memory_order_acquire))
+            deliverWaiting(to);
+    }
+
+private:
+    [[gnu::noinline]] void deliverWaiting(const ConnectionDelivery& to) {
         std::unique_lock lock(m_mutex);
         m_waiting.store(false, std::memory_order_relaxed);
         if (m_queue.empty())
@@ -57,7 +62,6 @@ public:
             to(receiver, result);
     }
 
-private:
     std::mutex m_mutex;
     std::deque<std::pair<std::string, std::string>> m_queue;
     std::atomic<bool> m_waiting{false};

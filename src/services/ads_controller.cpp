@@ -61,7 +61,9 @@ std::string idSetting(const platform::Settings* settings, const std::string& key
 AdsController::AdsController()
     : AdsController([](VideoScreen& screen) { return std::make_unique<DesktopTovano>(screen); }) {}
 
-AdsController::AdsController(TovanoFactory factory) : m_TovanoFactory(std::move(factory)) {}
+AdsController::AdsController(TovanoFactory factory)
+    : m_TovanoFactory(std::move(factory)),
+      m_DeliverTovanoEvent([this](const TovanoEvent& e) { deliverTovanoEvent(e); }) {}
 
 AdsController::~AdsController() = default;
 
@@ -97,17 +99,22 @@ void AdsController::OnStart() {
 }
 
 void AdsController::OnUpdate(float) {
-    if (!Tovanojava)
-        return;
-    Tovanojava->Poll([this](const TovanoEvent& e) {
-        // Events are addressed by object name, as the native side knows its receiver.
-        AdsController* to = e.receiver == object().name() ? this : scene().Find<AdsController>(e.receiver);
-        if (!to)
-            platform::log::warning("AdsController: no object \"" + platform::printable(e.receiver) +
-                                   "\" for the event " + platform::printable(e.name));
-        else if (!to->ReceiveTovanoEvent(e.name, e.argument))
-            platform::log::warning("AdsController: no operation " + platform::printable(e.name));
-    });
+    // Without the native class, or with its queue empty, there is nothing to hand on until
+    // tovano() makes the class or the class queues an event; both wake the controller.
+    if (Tovanojava)
+        Tovanojava->Poll(m_DeliverTovanoEvent);
+    if (!Tovanojava || !Tovanojava->MayHaveEvents())
+        setNeedsUpdate(false);
+}
+
+void AdsController::deliverTovanoEvent(const TovanoEvent& e) {
+    // Events are addressed by object name, as the native side knows its receiver.
+    AdsController* to = e.receiver == object().name() ? this : scene().Find<AdsController>(e.receiver);
+    if (!to)
+        platform::log::warning("AdsController: no object \"" + platform::printable(e.receiver) +
+                               "\" for the event " + platform::printable(e.name));
+    else if (!to->ReceiveTovanoEvent(e.name, e.argument))
+        platform::log::warning("AdsController: no operation " + platform::printable(e.name));
 }
 
 // ---- readying the networks ----
@@ -133,8 +140,13 @@ void AdsController::InitTovano() {
 }
 
 TovanoNative* AdsController::tovano() {
-    if (!Tovanojava && m_TovanoFactory)
+    if (!Tovanojava && m_TovanoFactory) {
         Tovanojava = m_TovanoFactory(*m_VideoScreen);
+        if (Tovanojava) {
+            Tovanojava->SetOnEventQueued([this] { setNeedsUpdate(true); });
+            setNeedsUpdate(true);
+        }
+    }
     if (!Tovanojava)
         platform::log::error(std::string("안드로이드 ") + AndroidJavaTovanoClass + " 클래스 로딩 실패");
     return Tovanojava.get();

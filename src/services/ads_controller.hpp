@@ -101,12 +101,15 @@ private:
     // The native class, made on first use; nullptr (logged) when it cannot be.
     TovanoNative* tovano();
     void pickIds();
+    void deliverTovanoEvent(const TovanoEvent& e);
 
     TovanoFactory m_TovanoFactory;
     VideoScreen* m_VideoScreen = nullptr;
     std::unique_ptr<CorvaneAdsNetwork> m_Corvane;
     std::unique_ptr<BrimletNetwork> m_Brimlet;
     std::unique_ptr<TovanoNative> Tovanojava;
+    // Made once: the controller polls the native class whenever it has events.
+    std::function<void(const TovanoEvent&)> m_DeliverTovanoEvent;
 };
 
 // Builds the video panel and the ads controller from layouts/video.xml.

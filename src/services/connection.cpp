@@ -12,7 +12,10 @@
 namespace hs {
 
 Connection::Connection(std::shared_ptr<platform::NativeConnection> bridge)
-    : m_Connectionjava(std::move(bridge)) {}
+    : m_Connectionjava(std::move(bridge)),
+      m_DeliverResult([this](const std::string& receiver, const std::string& result) {
+          deliverResult(receiver, result);
+      }) {}
 
 void Connection::OnCreate() {
     engine::Scene& s = scene();
@@ -34,19 +37,20 @@ void Connection::OnStart() {
 }
 
 void Connection::OnUpdate(float dt) {
-    if (!m_Connectionjava)
-        return;
-    m_Connectionjava->Poll(dt, [this](const std::string& receiver, const std::string& result) {
-        // Answers are addressed by object name, as the device side knows its receiver.
-        if (receiver == object().name()) {
-            ConnectionResult(result);
-        } else if (auto* other = scene().Find<ConnectionFace>(receiver)) {
-            other->ConnectionResult(result);
-        } else {
-            platform::log::warning("Connection: no object \"" + platform::printable(receiver) +
-                                   "\" for the result \"" + platform::printable(result) + "\"");
-        }
-    });
+    if (m_Connectionjava)
+        m_Connectionjava->Poll(dt, m_DeliverResult);
+}
+
+void Connection::deliverResult(const std::string& receiver, const std::string& result) {
+    // Answers are addressed by object name, as the device side knows its receiver.
+    if (receiver == object().name()) {
+        ConnectionResult(result);
+    } else if (auto* other = scene().Find<ConnectionFace>(receiver)) {
+        other->ConnectionResult(result);
+    } else {
+        platform::log::warning("Connection: no object \"" + platform::printable(receiver) +
+                               "\" for the result \"" + platform::printable(result) + "\"");
+    }
 }
 
 platform::NativeConnection* Connection::bridge() {

@@ -6,6 +6,7 @@
 #include "faces/connection_face.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,8 +53,11 @@ private:
     // The bridge, or nullptr after logging that there is none.
     platform::NativeConnection* bridge();
     void goOnline(STATUS eStatus, const char* logLine);
+    void deliverResult(const std::string& receiver, const std::string& result);
 
     std::shared_ptr<platform::NativeConnection> m_Connectionjava;
+    // Made once, not per frame: the bridge is polled every frame and answers once in a while.
+    std::function<void(const std::string&, const std::string&)> m_DeliverResult;
 };
 
 } // namespace hs

@@ -52,7 +52,13 @@ void UserInput::OnCreate() {
 }
 
 void UserInput::OnUpdate(float) {
-    HandleFrame(scene().input().touches);
+    const std::vector<engine::Touch>& touches = scene().input().touches;
+    // The untouched frame, told apart without the call.
+    if (touches.empty() && m_Pending.empty() && m_uHeld == 0) {
+        m_Events.clear();
+        return;
+    }
+    HandleFrame(touches);
 }
 
 void UserInput::onTouch(TOUCH_EVENT eType, int iId, float x, float y, float dx, float dy) {
@@ -93,8 +99,7 @@ bool UserInput::PointerOverWidget() const {
 
 void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
     // Most frames nobody touches the screen: no events, no finger resting, nothing to hand on.
-    if (touches.empty() && m_Pending.empty() &&
-        std::find(m_bHeld.begin(), m_bHeld.end(), true) == m_bHeld.end()) {
+    if (touches.empty() && m_Pending.empty() && m_uHeld == 0) {
         m_Events.clear();
         return;
     }
@@ -110,7 +115,7 @@ void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
     const auto pointer = std::find_if(events.begin(), events.end(), isPointerEvent);
     if (pointer != events.end()) {
         const engine::Touch t = *pointer;
-        m_bHeld[0] = t.phase == engine::TouchPhase::Began;
+        setHeld(0, t.phase == engine::TouchPhase::Began);
         m_vLast[0] = t.position;
         // Both go to the first finger's touch-down handlers, which are the snapshot's.
         begin[0].call(t.phase == engine::TouchPhase::Began ? TOUCH_BEGIN : TOUCH_END, 0, t.position.x,
@@ -123,8 +128,8 @@ void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
     // Fingers held down without an event of their own this frame rest where they were.
     for (int f = 0; f < MAX_FINGERS; ++f) {
         const auto i = static_cast<std::size_t>(f);
-        if (m_bHeld[i] && std::none_of(events.begin(), events.end(),
-                                       [f](const engine::Touch& t) { return t.fingerId == f; }))
+        if (held(f) && std::none_of(events.begin(), events.end(),
+                                    [f](const engine::Touch& t) { return t.fingerId == f; }))
             events.push_back({f, engine::TouchPhase::Stationary, m_vLast[i]});
     }
     if (events.empty() || PointerOverWidget())
@@ -140,7 +145,7 @@ void UserInput::Deliver(const engine::Touch& t) {
     const platform::Vec2 p = t.position;
     switch (t.phase) {
     case engine::TouchPhase::Began:
-        m_bHeld[f] = true;
+        setHeld(t.fingerId, true);
         delta[f] = p;
         begin[f].call(TOUCH_BEGIN, t.fingerId, p.x, p.y, 0.0f, 0.0f);
         break;
@@ -148,14 +153,14 @@ void UserInput::Deliver(const engine::Touch& t) {
         move[f].call(TOUCH_MOVE, t.fingerId, p.x, p.y, p.x - delta[f].x, p.y - delta[f].y);
         break;
     case engine::TouchPhase::Ended:
-        m_bHeld[f] = false;
+        setHeld(t.fingerId, false);
         end[f].call(TOUCH_END, t.fingerId, p.x, p.y, p.x - delta[f].x, p.y - delta[f].y);
         break;
     case engine::TouchPhase::Stationary:
         end[f].call(TOUCH_STATIONARY, t.fingerId, p.x, p.y, p.x - delta[f].x, p.y - delta[f].y);
         break;
     case engine::TouchPhase::Canceled:
-        m_bHeld[f] = false;
+        setHeld(t.fingerId, false);
         break;
     }
 }

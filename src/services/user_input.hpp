@@ -58,7 +58,7 @@ public:
     void OnUpdate(float dt) override;
 
     // Takes the touches of one frame as the host reported them, in order.
-    void HandleFrame(const std::vector<engine::Touch>& touches);
+    [[gnu::noinline]] void HandleFrame(const std::vector<engine::Touch>& touches);
 
     // Writes one event of a finger into the snapshot; fingers other than 0 and 1 and types
     // it does not know change nothing.
@@ -74,9 +74,15 @@ private:
     // after it waits for the next frame, so that a quick press and release are both seen.
     std::vector<engine::Touch> m_Pending;
     std::vector<engine::Touch> m_Events;
-    // Fingers that are down and where they last were: a resting finger reports no event of
-    // its own from the host, so it is reported as stationary here, as a phone would.
-    std::array<bool, MAX_FINGERS> m_bHeld{};
+    // Fingers that are down (a bit per finger) and where they last were: a resting finger
+    // reports no event of its own from the host, so it is reported as stationary here, as a
+    // phone would. One word, so the untouched frame is told by one test.
+    std::uint32_t m_uHeld = 0;
+    bool held(int iFinger) const { return (m_uHeld >> iFinger & 1u) != 0; }
+    void setHeld(int iFinger, bool bHeld) {
+        const std::uint32_t bit = 1u << iFinger;
+        m_uHeld = bHeld ? (m_uHeld | bit) : (m_uHeld & ~bit);
+    }
     std::array<platform::Vec2, MAX_FINGERS> m_vLast{};
 };
 

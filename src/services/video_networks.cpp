@@ -89,6 +89,7 @@ void DesktopTovano::Poll(const std::function<void(const TovanoEvent&)>& deliver)
 
 void DesktopTovano::send(std::string name, std::string argument) {
     m_events.push_back({m_receiver, std::move(name), std::move(argument)});
+    eventQueued();
 }
 
 } // namespace hs

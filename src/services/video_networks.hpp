@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace hs {
@@ -92,6 +93,20 @@ public:
     virtual void Play() = 0;
     // Hands over, oldest first, the events that are due.
     virtual void Poll(const std::function<void(const TovanoEvent&)>& deliver) = 0;
+    // Whether a Poll now could hand anything over. A class that cannot tell keeps this
+    // answer, and its poller asks every frame.
+    virtual bool MayHaveEvents() const { return true; }
+    // Called each time an event is queued, so that a poller may rest while none waits.
+    void SetOnEventQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
+
+protected:
+    void eventQueued() const {
+        if (m_onQueued)
+            m_onQueued();
+    }
+
+private:
+    std::function<void()> m_onQueued;
 };
 
 // The desktop native class: ready after Init (nothing plays before it), a video on the
@@ -102,6 +117,7 @@ public:
     void Init(std::string_view receiver) override;
     void Play() override;
     void Poll(const std::function<void(const TovanoEvent&)>& deliver) override;
+    bool MayHaveEvents() const override { return !m_events.empty(); }
 
 private:
     void send(std::string name, std::string argument);

@@ -37,6 +37,7 @@ bool VideoPanel::Play(std::string_view network, std::function<void(bool bFinishe
     if (m_bPlaying)
         return false;
     m_bPlaying = true;
+    setNeedsUpdate(true);
     m_fTime = 0.0f;
     m_strNetwork = network;
     m_done = std::move(done);
@@ -52,8 +53,11 @@ float VideoPanel::TimeLeft() const {
 }
 
 void VideoPanel::OnUpdate(float dt) {
-    if (!m_bPlaying)
+    if (!m_bPlaying) {
+        // Nothing runs between videos: Play wakes the panel.
+        setNeedsUpdate(false);
         return;
+    }
     m_fTime += dt;
     if (m_fTime >= kVideoSeconds) {
         end(true);

@@ -47,11 +47,12 @@ public:
 
     void RegisterConsole(engine::ConsoleRegistry& console);
 
-    bool m_bPlaying = false;
     float m_fTime = 0.0f;
     std::string m_strNetwork;
 
 private:
+    // Only Play starts a video: the panel sleeps between videos and Play wakes it.
+    bool m_bPlaying = false;
     void end(bool bFinished);
     void show();
 

@@ -51,6 +51,14 @@ void KeyboardPlay::OnStart() {
 }
 
 void KeyboardPlay::OnUpdate(float) {
+    // No key and no focus shown: the common frame. The focus can only come from an update
+    // with keys, which looks at the scene's removals itself.
+    if (scene().input().keys.empty() && m_Navigation.focused() == nullptr)
+        return;
+    handleKeys();
+}
+
+void KeyboardPlay::handleKeys() {
     engine::Scene& s = scene();
     const engine::Input& input = s.input();
     if (input.keys.empty() && m_Navigation.focused(s) == nullptr)

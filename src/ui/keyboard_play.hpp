@@ -35,6 +35,9 @@ public:
     engine::Button* Focused() { return m_Navigation.focused(scene()); }
 
 private:
+    // This frame's keys and the focus; apart from the idle test so that the idle frame stays
+    // a few loads.
+    [[gnu::noinline]] void handleKeys();
     // Clicks the button as a finger would, if a finger could reach it now.
     void clickIfReachable(engine::Button* button);
     // Taps the battle or the tower view shown now, if nothing covers it.

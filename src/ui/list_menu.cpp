@@ -195,6 +195,10 @@ void ListMenu::findMenuObjects() {
 }
 
 void ListMenu::OnUpdate(float) {
+    if (m_eToggle == TOGGLE::NONE) {
+        setNeedsUpdate(false);
+        return;
+    }
     SetToggles();
 }
 

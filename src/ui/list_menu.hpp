@@ -98,10 +98,10 @@ public:
     // Text for a URL: every byte but letters, digits and "-_.~" as %XX (a space is %20).
     static std::string EscapeURL(std::string_view url);
 
-    // The toggle this button is, by the sprite it shows.
-    TOGGLE m_eToggle = TOGGLE::NONE;
-
 private:
+    // The toggle this button is, by the sprite it shows; found once at set-up. A button that
+    // is no toggle has nothing to do per frame and sleeps.
+    TOGGLE m_eToggle = TOGGLE::NONE;
     void registerOperations();
     void findMenuObjects();
     void hideMenu();

@@ -71,7 +71,8 @@ public:
     void ResetPropertyIcons() override;
     void SetCutScene(bool bFlag) override;
     // What the device back key does this frame: closes the topmost window, or asks to quit.
-    void OnBackKey();
+    // Out of line, as is UpdateTowerAlert, so that a frame with neither costs two tests.
+    [[gnu::noinline]] void OnBackKey();
     ClosableWindowFace* openBackWindow() const;
 
     TabListFace* GetTabList(int iTabIndex) override;
@@ -113,7 +114,7 @@ private:
     void SelectTab(int iTab);
     void SetView(VIEW_MODES eMode);
     void SetPropertyIconSprite(int iIndex, const std::string& sprite);
-    void UpdateTowerAlert();
+    [[gnu::noinline]] void UpdateTowerAlert();
 
     BalanceController* m_BalanceController = nullptr;
     CutSceneControllerFace* m_CutSceneController = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/upgrade_lists.hpp"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <typeinfo>
 
@@ -32,6 +33,31 @@ WeaponPlace weaponPlace(int iWeaponLevel) {
     p.within = w % per + 1;
     p.active = p.within == per ? p.current + 1 : p.current;
     return p;
+}
+
+// The flags of one row the list holds, as a cost-only refresh sets them: only the row to buy
+// reads the gold, and only a finished model's row is lit beside it. False when the row is
+// not the list's own kind (the full loop then takes over from there).
+bool refreshFlags(TabWeaponScrollView& view, const BalanceController& bc, const WeaponPlace& place, int lit,
+                  int r) {
+    ItemCellData* item = view.Row(r);
+    if (!item)
+        return false;
+    item->m_Index = r;
+    const bool buyRow = r == place.active;
+    bool buttonEnabled = false;
+    if (buyRow) {
+        const int k = r == place.current ? place.within : 0;
+        buttonEnabled =
+            bc.data.m_lMoney >= bc.GetWeaponUpgradeCost(TabWeaponScrollView::WEAPON_LEVELS_PER_MODEL * r + k);
+    }
+    const bool cellEnabled = buyRow || r == lit;
+    if (item->m_bCellEnabled != cellEnabled || item->m_bButtonEnabled != buttonEnabled) {
+        item->m_bCellEnabled = cellEnabled;
+        item->m_bButtonEnabled = buttonEnabled;
+        view.grid->updateCellData(r);
+    }
+    return true;
 }
 } // namespace
 
@@ -67,6 +93,19 @@ bool TabWeaponScrollView::IsInitialized() const {
     return grid && grid->count() > 0;
 }
 
+// Every row 0..count-1 was just set for this place. They are the list's own from then on only
+// when the grid holds exactly them: a row of another kind makes the loop append one more.
+void TabWeaponScrollView::noteFlagRows(int active, int lit) {
+    const int rows = grid->count();
+    m_FlagRows = {rows == count, count, active, lit, grid->get(0), grid->get(rows - 1)};
+}
+
+bool TabWeaponScrollView::flagRowsHold() const {
+    const FlagRows& f = m_FlagRows;
+    return f.valid && f.count == count && grid->count() == count && grid->get(0) == f.first &&
+           grid->get(count - 1) == f.last;
+}
+
 void TabWeaponScrollView::RefreshList(bool bCheckCostOnly) {
     if (count == 0)
         return;
@@ -76,7 +115,23 @@ void TabWeaponScrollView::RefreshList(bool bCheckCostOnly) {
     std::span<const WeaponInfo> weapons;
     if (m_WeaponScript && !bCheckCostOnly)
         weapons = m_WeaponScript->m_WeaponInfo();
-    for (int r = 0; r < count; ++r) {
+    const int lit = place.within == WEAPON_LEVELS_PER_MODEL ? place.current : -1;
+    int r = 0;
+    if (bCheckCostOnly && initialized && flagRowsHold()) {
+        // Every other row is off before and after: the rows that were or are now the row to
+        // buy or the lit one are all that can change, visited in row order as the full loop
+        // would. One that is not the list's own kind any more sends the loop over them all.
+        std::array<int, 4> rows{m_FlagRows.active, m_FlagRows.lit, place.active, lit};
+        std::sort(rows.begin(), rows.end());
+        r = count;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] >= 0 && rows[i] < count && (i == 0 || rows[i] != rows[i - 1]) &&
+                !refreshFlags(*this, bc, place, lit, rows[i])) {
+                r = 0;
+                break;
+            }
+    }
+    for (; r < count; ++r) {
         ItemCellData* item = initialized ? Row(r) : nullptr;
         std::shared_ptr<ItemCellData> fresh;
         if (!item) {
@@ -113,6 +168,7 @@ void TabWeaponScrollView::RefreshList(bool bCheckCostOnly) {
         if (fresh)
             grid->append(std::move(fresh));
     }
+    noteFlagRows(place.active, lit);
     refreshStorage(bCheckCostOnly, initialized);
     if (!bCheckCostOnly || !initialized)
         grid->updateAllCellData();
@@ -179,14 +235,17 @@ ItemCellData* TabWeaponScrollView::Row(int iIndex) const {
 
 void TabWeaponScrollView::EV_Add() {
     AppendEmptyRow(*grid);
+    m_FlagRows.valid = false;
 }
 
 void TabWeaponScrollView::EV_Remove() {
     RemoveFirstRow(*grid);
+    m_FlagRows.valid = false;
 }
 
 void TabWeaponScrollView::EV_RemoveAll() {
     grid->clear();
+    m_FlagRows.valid = false;
 }
 
 } // namespace hs

@@ -119,6 +119,23 @@ public:
 private:
     void refreshStorage(bool bCheckCostOnly, bool bInitialized);
     void registerConsole();
+
+    // The rows as the last pass over all of them left them. The rows' data are the list's
+    // own, written only here, so a cost-only refresh need only visit the rows whose flags
+    // can have moved since: the row to buy and a finished model's lit row, then and now. A
+    // change to the rows themselves (the EV_ hooks, another count, other first or last
+    // rows) sends the refresh over every row again.
+    struct FlagRows {
+        bool valid = false;
+        int count = 0;
+        int active = -1;
+        int lit = -1;
+        const engine::ListItem* first = nullptr;
+        const engine::ListItem* last = nullptr;
+    };
+    FlagRows m_FlagRows;
+    void noteFlagRows(int active, int lit);
+    bool flagRowsHold() const;
 };
 
 // The transport tab: a row per cart type on the recycling list among its children.

@@ -102,6 +102,75 @@ TEST_F(ChestTest, TimingsInAndOutOfTheLairAndWhenHurried) {
     }
 }
 
+// While chests lie on the ground the keeper counts their timers down, not the chests: every
+// frame's timer must be bit for bit the one the chest's own step gives, through a hurry, a
+// hidden chest, a pick and a pending reset, and each woken chest must go on from there.
+TEST_F(ChestTest, LyingTimersStepExactlyAsTheChestsOwnUpdateWould) {
+    rig.balance->data.m_lSellPerSecond = 0; // nothing is sold meanwhile
+    rig.balance->data.m_lChests = 0;
+    DropChest& hurried = drop(1);
+    DropChest& hidden = drop(2);
+    DropChest& picked = drop(3);
+    DropChest& plain = drop(4);
+    rig.advanceUntil(
+        [&] { return hurried.m_bDropped && hidden.m_bDropped && picked.m_bDropped && plain.m_bDropped; },
+        2000);
+    rig.frame(); // the first frame on the ground is each chest's own
+    ASSERT_EQ(rig.battle->m_ChestKeeper->KeptCount(), 4u);
+
+    DropChest* chests[] = {&hurried, &hidden, &picked, &plain};
+    float expected[4];
+    for (int i = 0; i < 4; ++i)
+        expected[i] = chests[i]->m_fDestroyTimer;
+    const auto step = [&](float dt) {
+        bool live[4];
+        for (int i = 0; i < 4; ++i)
+            live[i] = chests[i]->InPlay() && chests[i]->isActiveAndEnabled();
+        rig.frame(dt);
+        for (int i = 0; i < 4; ++i) {
+            if (!live[i])
+                continue;
+            expected[i] -= dt * chests[i]->m_fDestroySpeed;
+            if (chests[i]->InPlay()) {
+                EXPECT_EQ(chests[i]->m_fDestroyTimer, expected[i]) << i;
+            }
+        }
+    };
+    for (int f = 0; f < 30; ++f)
+        step(f % 3 == 0 ? 0.013f : 1.0f / 60.0f);
+    hurried.MoveToInventory();
+    hidden.setEnabled(false);
+    for (int f = 0; f < 30; ++f)
+        step(1.0f / 60.0f);
+    hidden.setEnabled(true);
+    step(1.0f / 60.0f);
+
+    // A pick sends a lying chest on its hop at once, with its sound and scale.
+    picked.Select();
+    expected[2] = picked.m_fDestroyTimer;
+    const std::uint64_t pickedReward = picked.m_lReward;
+    step(1.0f / 60.0f);
+    EXPECT_LT(picked.m_fTargetScale, 1.0f);
+    EXPECT_EQ(rig.battle->m_ChestKeeper->KeptCount(), 3u);
+
+    // The rest lie until their timers fall below the hop time, then pay out.
+    while (hurried.InPlay() || hidden.InPlay() || plain.InPlay())
+        step(1.0f / 60.0f);
+    EXPECT_EQ(rig.balance->data.m_lChests, 1u + 2u + pickedReward + 4u);
+    EXPECT_EQ(rig.battle->m_ChestKeeper->KeptCount(), 0u);
+
+    // A reset pending while chests lie removes them without reward in that frame.
+    DropChest& again = drop(50);
+    rig.advanceUntil([&] { return again.m_bDropped; }, 2000);
+    rig.advanceFor(0.5f);
+    ASSERT_EQ(rig.battle->m_ChestKeeper->KeptCount(), 1u);
+    rig.battle->m_bGameReset = true;
+    rig.frame();
+    EXPECT_FALSE(again.InPlay());
+    EXPECT_EQ(rig.balance->data.m_lChests, 1u + 2u + pickedReward + 4u);
+    EXPECT_EQ(rig.battle->m_DropChestPool->idleCount(), 50u);
+}
+
 TEST_F(ChestTest, TouchBonusAmounts) {
     struct Case {
         std::uint64_t reward;

@@ -1,7 +1,12 @@
 // The battle HUD's labels, icons, gauge and sell bar as the game state changes.
 
 #include "battle/hud_fixture.hpp"
+#include "battle/hud_texts.hpp"
+#include "data/screen_text.hpp"
 #include "engine/tween.hpp"
+
+#include <cstdint>
+#include <limits>
 
 namespace hs::view_test {
 namespace {
@@ -227,6 +232,24 @@ TEST(HudGauge, PlacedOnceAboveTheMonsterAndSizedByTheRate) {
     for (auto [rate, width] : {std::pair{1.0f, 160.0f}, {0.5f, 80.0f}, {0.333f, 53.0f}, {0.0f, 0.0f}}) {
         rig.hud->SetHPGauge(rate);
         EXPECT_EQ(rig.hud->m_HPGaugeBar->size.x, width) << rate;
+    }
+}
+
+// The counter's quick fill must read exactly as the general formatter reads, for any text a
+// language may bring (the texts it cannot take apart go to the formatter itself).
+TEST(HudTexts, PlainCompositeFillsAsTheGeneralFormatter) {
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t values[] = {
+        0, 1, 9, 10, 99, 100, 1000, 10000, 15000, 123456789, 1000000000000000000u, top / 2 + 1, top};
+    PlainComposite composite;
+    for (const char* text :
+         {"{0}/{1}", "{1} of {0}", "", "no number", "{0}{0}{1}", "Kiste {0} / {1} Stück", "{0:N0}/{1}",
+          "{{0}}/{1}", "{0}/{1}}", "{01}/{1}", "{2}/{1}", "{0", "{ 0}", "}"}) {
+        for (const std::uint64_t a : values) {
+            const std::uint64_t b = a == top ? 0 : a + 7;
+            EXPECT_EQ(composite.Format(text, a, b), ScreenFormat(text, {a, b}, "UIBattleController"))
+                << text << " " << a;
+        }
     }
 }
 

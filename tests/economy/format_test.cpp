@@ -48,7 +48,13 @@ TEST_F(NumberText, MakeNumberUnit) {
                    {KOREAN, 1'000'000'000'001, "1T1"},
                    {KOREAN, BC::MAX_MONEY, "900000T"},
                    {ENGLISH, 1'234'567, "1,234,567"},
-                   {ENGLISH, 999, "999"}}) {
+                   {ENGLISH, 999, "999"},
+                   {ENGLISH, 1, "1"},
+                   {ENGLISH, 1'000, "1,000"},
+                   {ENGLISH, 100'000, "100,000"},
+                   {ENGLISH, 999'999, "999,999"},
+                   {ENGLISH, BC::MAX_MONEY, "900,000,000,000,000,000"},
+                   {ENGLISH, UINT64_MAX, "18,446,744,073,709,551,615"}}) {
         ScriptTool::m_iLanguage = c.language;
         EXPECT_EQ(BC::MakeNumberUnit(c.n), c.text) << c.n << " in " << c.language;
     }

@@ -268,6 +268,13 @@ TEST(VideoPanel, TheCountdownEndsTheVideoAsFinishedAndShowsTheSecondsLeft) {
     // Closing a panel that shows nothing does nothing.
     rig.panel->OnClickClose();
     EXPECT_EQ(results.size(), 1u);
+    // After idle frames the next video counts down from its start again.
+    rig.frame(1.0f);
+    rig.frame(1.0f);
+    ASSERT_TRUE(rig.panel->Play("corvaneads", [&](bool finished) { results.push_back(finished); }));
+    rig.frame(1.0f);
+    EXPECT_EQ(rig.panel->m_lblCountdown->text, "14");
+    EXPECT_EQ(rig.panel->TimeLeft(), 14.0f);
 }
 
 } // namespace

@@ -107,6 +107,14 @@ protected:
     GooglePlayControllerFace* gateway = nullptr;
 };
 
+TEST_F(FileChooserTest, AListingAskedAfterIdleFramesArrivesAtTheNextFrame) {
+    // The gateway has had nothing to collect for a while before the first file job.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    open(F::MODE::IMPORT);
+    EXPECT_EQ(chooser->m_strFolder, real(dir.path()));
+}
+
 TEST_F(FileChooserTest, FoldersComeFirstThenRecordFilesWithoutDotFiles) {
     for (const char* f : {"b", "A", ".git"})
         fs::create_directory(dir.path() / f);

@@ -22,10 +22,12 @@
 #include "ui/upgrade_lists.hpp"
 #include "ui/upgrade_setup.hpp"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hs::test {
 namespace {
@@ -384,6 +386,60 @@ TEST_F(UpgradeLists, ACostOnlyRefreshFollowsTheGoldAndLeavesTheTexts) {
     auto& view = dynamic_cast<TabWeaponCellData&>(*weapons->grid->boundViews().front());
     EXPECT_TRUE(view.m_Button->interactable);
     EXPECT_FALSE(view.m_Disable->object().activeSelf());
+}
+
+// The economy may move the weapon level without the list (a purchase made elsewhere, a
+// loaded game); the next cost-only refresh must leave every row, and every row on screen, as
+// a full refresh would.
+TEST_F(UpgradeLists, ACostOnlyRefreshAfterTheLevelMovedSetsEveryRowAsAFullOne) {
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+        std::uint64_t money;
+    };
+    const Case cases[] = {
+        {"a level within a model", 5, 6, kRich},    {"a model finished", 19, 20, kRich},
+        {"the next model begun", 20, 21, 0},        {"several models at once", 3, 87, kRich},
+        {"back to the first weapon", 87, 1, kRich}, {"a finished model left", 40, 45, 0},
+        {"the same level, gold gone", 61, 61, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setGame(c.from, 1, kHandCart, kRich);
+        data().m_iWeaponLevel = c.to;
+        data().m_lMoney = c.money;
+        weapons->RefreshList(true);
+        std::vector<std::array<int, 3>> rows;
+        for (int r = 0; r < 85; ++r)
+            rows.push_back({weapon(r).m_Index, weapon(r).m_bCellEnabled, weapon(r).m_bButtonEnabled});
+        for (engine::ListRow* v : weapons->grid->boundViews()) {
+            const auto& cell = dynamic_cast<TabWeaponCellData&>(*v);
+            const ItemCellData& row = weapon(v->boundRow());
+            EXPECT_EQ(cell.m_Button->interactable, row.m_bButtonEnabled) << "view of row " << v->boundRow();
+            EXPECT_EQ(cell.m_Disable->object().activeSelf(), !row.m_bButtonEnabled && !row.m_bCellEnabled)
+                << "view of row " << v->boundRow();
+        }
+        weapons->RefreshList(false);
+        for (int r = 0; r < 85; ++r)
+            EXPECT_EQ(
+                rows[static_cast<std::size_t>(r)],
+                (std::array<int, 3>{weapon(r).m_Index, weapon(r).m_bCellEnabled, weapon(r).m_bButtonEnabled}))
+                << "row " << r;
+    }
+}
+
+TEST_F(UpgradeLists, ACostOnlyRefreshAfterTheRowsChangedRenumbersThemAll) {
+    setGame(30, 1, kHandCart, kRich);
+    // The first row goes and an empty one comes at the end: every row is one place up.
+    weapons->EV_Remove();
+    weapons->EV_Add();
+    weapons->RefreshList(true);
+    for (int r = 0; r < 85; ++r) {
+        EXPECT_EQ(weapon(r).m_Index, r);
+        EXPECT_EQ(weapon(r).m_bCellEnabled, r == 1) << "row " << r;
+        EXPECT_EQ(weapon(r).m_bButtonEnabled, r == 1) << "row " << r;
+    }
 }
 
 // Counts the objects under a root, itself included.
