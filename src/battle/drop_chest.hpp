@@ -105,7 +105,8 @@ private:
     // the parent is moved, turned or scaled: chests hang under the battle's object, which
     // stays at the origin, so a flight needs no matrix work frame after frame.
     Vec3 WorldPosition() const;
-    void SetWorldPosition(Vec3 world);
+    // Inlined: it runs up to twice a frame per chest in flight, and is small.
+    [[gnu::always_inline]] inline void SetWorldPosition(Vec3 world);
     bool ParentIsIdentity() const;
     bool m_bInPlay = false;
     // Taken at Init: nothing moves, turns or scales the battle's object during a flight.

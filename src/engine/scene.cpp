@@ -298,19 +298,15 @@ void Scene::runPasses(float dt, const std::size_t (&limits)[kPassCount]) {
     // call: a frame has a few dozen updates, and a call of its own per pass cost a good part
     // of what the loop itself does.
     for (std::size_t pass = 0; pass < kPassCount; ++pass) {
-        const std::size_t limit = limits[pass];
-        const std::size_t words = (limit + 63) / 64;
-        for (std::size_t w = 0; w < words; ++w) {
-            // Entries from the limit on came during this frame: they wait for the next one.
-            const std::size_t left = limit - w * 64;
-            const std::uint64_t inLimit = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+        // The entries of one word that are in the limit (inLimit).
+        const auto runWord = [&](std::size_t w, std::uint64_t inLimit) {
             std::uint64_t bits = m_runnable[pass][w] & inLimit;
             if (bits == 0)
-                continue; // most words are of pooled, inactive objects
+                return; // most words are of pooled, inactive objects
             Component* const* entries = m_passes[pass].data() + w * 64;
             do {
                 m_passListsChanged = false;
-                entries[std::countr_zero(bits)]->OnUpdate(dt);
+                entries[static_cast<unsigned>(std::countr_zero(bits))]->OnUpdate(dt);
                 if (!m_passListsChanged) {
                     bits &= bits - 1;
                 } else {
@@ -319,7 +315,14 @@ void Scene::runPasses(float dt, const std::size_t (&limits)[kPassCount]) {
                     entries = m_passes[pass].data() + w * 64;
                 }
             } while (bits != 0);
-        }
+        };
+        // Entries from the limit on came during this frame: they wait for the next one.
+        const std::size_t limit = limits[pass];
+        const std::size_t fullWords = limit / 64;
+        for (std::size_t w = 0; w < fullWords; ++w)
+            runWord(w, ~std::uint64_t{0});
+        if (const std::size_t rest = limit % 64; rest != 0)
+            runWord(fullWords, (std::uint64_t{1} << rest) - 1);
     }
 }
 

@@ -200,12 +200,12 @@ Affine SceneObject::worldTransform() const {
     return worldMatrix();
 }
 
-Vec3 SceneObject::position() const {
-    return m_parent ? m_parent->worldMatrix().apply(m_localPosition) : m_localPosition;
+Vec3 SceneObject::positionUnderParent() const {
+    return m_parent->worldMatrix().apply(m_localPosition);
 }
 
-void SceneObject::setPosition(Vec3 world) {
-    m_localPosition = m_parent ? m_parent->worldInverse().apply(world) : world;
+void SceneObject::setPositionUnderParent(Vec3 world) {
+    m_localPosition = m_parent->worldInverse().apply(world);
     localChanged();
 }
 

@@ -129,8 +129,14 @@ public:
         localChanged();
     }
     // World space: the parents' transforms applied to the local ones.
-    Vec3 position() const;
-    void setPosition(Vec3 world);
+    // Inline for roots (most moving things in play), which need no matrix.
+    Vec3 position() const { return m_parent ? positionUnderParent() : m_localPosition; }
+    void setPosition(Vec3 world) {
+        if (m_parent)
+            return setPositionUnderParent(world);
+        m_localPosition = world;
+        localChanged();
+    }
     Vec3 lossyScale() const;
     // Maps a point from this object's local space to world space and back.
     Vec3 transformPoint(Vec3 local) const;
@@ -241,6 +247,8 @@ private:
     // common case (nothing to do) stays a few instructions.
     [[gnu::noinline]] const Affine& refreshWorld() const;
     [[gnu::noinline]] void refreshInverse() const;
+    Vec3 positionUnderParent() const;
+    void setPositionUnderParent(Vec3 world);
     mutable Affine m_world;
     mutable Affine m_worldInverse;
     mutable std::uint64_t m_worldStamp = 0;
