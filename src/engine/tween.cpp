@@ -42,15 +42,24 @@ void Tween::sample(float progress) {
 
 void Tween::OnUpdate(float dt) {
     // Most updates are a step well inside the way: no delay, no end reached, nothing to
-    // finish or turn round. The sums are those of fullUpdate, which does everything else.
-    if (m_playing && m_delayLeft <= 0.0f && !(m_readability != nullptr && m_readability->reducedMotion())) {
-        const float length = duration;
-        const float step = length > 0.0f ? dt / length : 1.0f;
-        const float p = m_progress + (m_forward ? step : -step);
-        if (p > 0.0f && p < 1.0f) {
-            m_progress = p;
-            apply(shapeCurve(curve, p));
-            return;
+    // finish or turn round; or a wait that goes on (a number's fade holds for most of its
+    // flight). The sums are those of fullUpdate, which does everything else.
+    if (m_playing) {
+        if (m_delayLeft > 0.0f) {
+            const float left = m_delayLeft - dt;
+            if (left > 0.0f) {
+                m_delayLeft = left;
+                return;
+            }
+        } else if (!(m_readability != nullptr && m_readability->reducedMotion())) {
+            const float length = duration;
+            const float step = length > 0.0f ? dt / length : 1.0f;
+            const float p = m_progress + (m_forward ? step : -step);
+            if (p > 0.0f && p < 1.0f) {
+                m_progress = p;
+                apply(shapeCurve(curve, p));
+                return;
+            }
         }
     }
     fullUpdate(dt);
