@@ -435,8 +435,14 @@ void Animator::advance(float dt) {
             target = m_normalized;
         const double from = m_normalized;
         m_normalized = target;
-        if (!m_current->events.empty()) // most clips have none
-            fireEvents(from, target);
+        if (m_current->events.empty()) // most clips have none
+            return;
+        // A loop on its way between two of its events: what fireEvents would find out at once
+        // (no fresh entry, the cursor still good, nothing due since from), without the call.
+        if (m_state->loop && !m_freshEntry && target >= from && target >= m_cursorFrom &&
+            target < m_quietUntil && !(m_latestDue > from))
+            return;
+        fireEvents(from, target);
         return;
     }
     advanceThroughTransitions(modelSeconds);
