@@ -117,8 +117,13 @@ engine::TrailEffect* PlayerController::GetWeaponTrail() const {
 
 void PlayerController::SetMoving(bool bMoving) {
     const bool current = m_Animator ? m_Animator->getBool(m_iIsMovingId) : m_bIsMoving;
-    if (current == bMoving)
-        return;
+    if (current != bMoving)
+        ChangeMoving(bMoving);
+}
+
+// The battle asks for the state the hero is already in nearly every frame; the change is
+// kept out of line so that the check alone stays cheap.
+[[gnu::noinline]] void PlayerController::ChangeMoving(bool bMoving) {
     if (m_Animator)
         m_Animator->setBool(m_iIsMovingId, bMoving);
     m_PetController->SetMoving(bMoving);
@@ -129,10 +134,11 @@ void PlayerController::SetMoving(bool bMoving) {
 }
 
 void PlayerController::SetWaiting(bool bWaiting) {
-    if (!m_Animator)
-        return;
-    if (m_Animator->getBool(m_iIsWaitingId) == bWaiting)
-        return;
+    if (m_Animator && m_Animator->getBool(m_iIsWaitingId) != bWaiting)
+        ChangeWaiting(bWaiting);
+}
+
+[[gnu::noinline]] void PlayerController::ChangeWaiting(bool bWaiting) {
     m_Animator->setBool(m_iIsWaitingId, bWaiting);
     m_PetController->SetWaiting(bWaiting);
     m_Animator->setSpeed(1.0f);

@@ -85,6 +85,9 @@ public:
     void RegisterConsole(engine::ConsoleRegistry& console);
 
 private:
+    // The work of SetMoving and SetWaiting once the state really changes.
+    void ChangeMoving(bool bMoving);
+    void ChangeWaiting(bool bWaiting);
 };
 
 // The hero model's receiver of the attack and walk clip events.
