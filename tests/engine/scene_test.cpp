@@ -40,6 +40,13 @@ public:
     std::string hello() const override { return "hi"; }
 };
 
+// A world or local position, to the rounding of the matrices in between.
+void expectAt(Vec3 got, Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4);
+    EXPECT_NEAR(got.y, want.y, 1e-4);
+    EXPECT_NEAR(got.z, want.z, 1e-4);
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     // The log outlives the scene: components write to it when the scene goes.
@@ -360,11 +367,6 @@ TEST_F(SceneTest, ComponentsWithoutWorkArePassedByUntilWoken) {
 
 // World positions are kept between asks; a change anywhere above must still show below.
 TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
-    auto expectAt = [](Vec3 got, Vec3 want) {
-        EXPECT_NEAR(got.x, want.x, 1e-4);
-        EXPECT_NEAR(got.y, want.y, 1e-4);
-        EXPECT_NEAR(got.z, want.z, 1e-4);
-    };
     SceneObject& top = scene.createObject("top");
     SceneObject& mid = top.createChild("mid");
     SceneObject& leaf = mid.createChild("leaf");
@@ -394,11 +396,6 @@ TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
 // World matrices are trusted without looking up the tree until something with children moves:
 // moves nobody looked at in between, and children made after a move, must still show.
 TEST_F(SceneTest, KeptWorldMatricesNeverOutliveAMoveAbove) {
-    auto expectAt = [](Vec3 got, Vec3 want) {
-        EXPECT_NEAR(got.x, want.x, 1e-4);
-        EXPECT_NEAR(got.y, want.y, 1e-4);
-        EXPECT_NEAR(got.z, want.z, 1e-4);
-    };
     SceneObject& a = scene.createObject("a");
     SceneObject& b = a.createChild("b");
     b.setLocalPosition({1, 0, 0});
