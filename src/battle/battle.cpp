@@ -6,7 +6,6 @@
 #include "battle/drop_chest.hpp"
 #include "battle/monster_controller.hpp"
 #include "battle/real_monster_controller.hpp"
-#include "battle/world_position.hpp"
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "economy/saturating.hpp"
@@ -179,14 +178,14 @@ float Battle::MonsterHPRate(int iIndex) const {
 void Battle::MoveX(engine::SceneObject* o, float speed, float dt) {
     if (!o)
         return;
-    Vec3 p = worldPosition(*o);
+    Vec3 p = o->position();
     p.x += speed * SpeedFactor() * dt;
     o->setPosition(p);
 }
 
 void Battle::ScrollBackground(float limitX, float dt) {
     engine::SceneObject* bg = m_Background->GetBackground();
-    if (!bg || !(worldPosition(*bg).x > limitX))
+    if (!bg || !(bg->position().x > limitX))
         return;
     MoveX(bg, m_fBackgroundSpeed, dt);
     MoveX(m_Background->GetBackground2nd(), m_fBackgroundSpeed * 0.5f, dt);
@@ -240,7 +239,7 @@ void Battle::BattleStart(bool bSetBoss) {
 
 void Battle::BattleUpdate(float dt) {
     engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
-    if (hero && worldPosition(*hero).x < PLAYER_FIGHT_X) {
+    if (hero && hero->position().x < PLAYER_FIGHT_X) {
         MoveX(hero, m_fPlayerSpeed, dt);
     } else {
         m_PlayerController->SetMoving(false);
@@ -248,7 +247,7 @@ void Battle::BattleUpdate(float dt) {
     }
 
     engine::SceneObject* monster = CurrentMonsterObject(0);
-    if (monster && worldPosition(*monster).x > MONSTER_FIGHT_X) {
+    if (monster && monster->position().x > MONSTER_FIGHT_X) {
         MoveX(monster, m_fMonsterSpeed, dt);
     } else {
         if (m_bIsBlackDragonsLair)
@@ -396,7 +395,7 @@ void Battle::NextBattleUpdate(float dt) {
     m_PlayerController->SetWaiting(false);
 
     engine::SceneObject* monster = CurrentMonsterObject(r);
-    if (monster && worldPosition(*monster).x > MONSTER_FIGHT_X) {
+    if (monster && monster->position().x > MONSTER_FIGHT_X) {
         m_PlayerController->SetMoving(true);
         MoveX(monster, m_fMonsterSpeed, dt);
     } else {
@@ -426,7 +425,7 @@ void Battle::EndBattleUpdate(float dt) {
     m_UIBattleController->HideSpeechBalloon();
 
     engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
-    if (hero && worldPosition(*hero).x < PLAYER_END_X) {
+    if (hero && hero->position().x < PLAYER_END_X) {
         MoveX(hero, m_fPlayerSpeed, dt);
         return;
     }

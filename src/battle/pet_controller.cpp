@@ -1,7 +1,6 @@
 #include "battle/pet_controller.hpp"
 
 #include "battle/pet.hpp"
-#include "battle/world_position.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console_registry.hpp"
 #include "engine/effects.hpp"
@@ -94,8 +93,8 @@ void PetController::OnUpdate(float dt) {
                 m_fPetTimer[ui] -= PET_ACTION_TIME;
             }
         } else if (pet->m_PetObject && hero) {
-            Vec3 p = worldPosition(*pet->m_PetObject);
-            p.x = worldPosition(*hero).x - PET_SPAWN_X[i] + PET_FOLLOW_SHIFT;
+            Vec3 p = pet->m_PetObject->position();
+            p.x = hero->position().x - PET_SPAWN_X[i] + PET_FOLLOW_SHIFT;
             pet->m_PetObject->setPosition(p);
         }
     }
