@@ -27,9 +27,11 @@ std::filesystem::path assetsRoot() {
     return *root;
 }
 
-void runPolicy(benchmark::State& state, sim::Policy policy) {
+// fps 0 is the game's own rate (60, 30 under the screen saver); 60 pins every frame at 60.
+void runPolicy(benchmark::State& state, sim::Policy policy, int fps = 0) {
     sim::RunConfig c;
     c.policy = policy;
+    c.fps = fps;
     c.seconds = static_cast<double>(state.range(0));
     c.seed = 1;
     c.assetsRoot = assetsRoot();
@@ -47,6 +49,10 @@ void runPolicy(benchmark::State& state, sim::Policy policy) {
 void BM_SimGreedy(benchmark::State& state) {
     runPolicy(state, sim::Policy::Greedy);
 }
+// Every frame at 60 a second, as the runs were paced before they followed the game's rate.
+void BM_SimGreedyAt60(benchmark::State& state) {
+    runPolicy(state, sim::Policy::Greedy, 60);
+}
 void BM_SimCasual(benchmark::State& state) {
     runPolicy(state, sim::Policy::Casual);
 }
@@ -55,6 +61,7 @@ void BM_SimCasual(benchmark::State& state) {
 
 // Two game hours: the start-up (about a tenth of a wall second) is a small part of it.
 BENCHMARK(BM_SimGreedy)->Arg(7200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimGreedyAt60)->Arg(7200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimCasual)->Arg(86400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -120,7 +120,7 @@ pid_t spawnWorker(const SimOptions& o, const Resolved& r, const Job& job, int& r
                                "--sessions-per-day",
                                std::to_string(o.sessionsPerDay),
                                "--fps",
-                               std::to_string(o.fps),
+                               o.fps == 0 ? std::string("game") : std::to_string(o.fps),
                                "--out",
                                o.out.string(),
                                "--assets-dir",

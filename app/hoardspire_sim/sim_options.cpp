@@ -160,7 +160,8 @@ SimOptions parseSimArgs(const std::vector<std::string>& args) {
         } else if (a == "--sessions-per-day") {
             o.sessionsPerDay = parseWhole(a, value(), 1, 96);
         } else if (a == "--fps") {
-            o.fps = parseWhole(a, value(), 1, 240);
+            const std::string rate = value();
+            o.fps = rate == "game" ? 0 : parseWhole(a, rate, 1, 240);
         } else if (a == "--out") {
             o.out = parsePath(a, value());
         } else if (a == "--compare") {
@@ -209,7 +210,9 @@ std::string simUsage() {
            "  --use-skills                        buy the sell and drop boosts when they can be paid\n"
            "  --session-minutes M                 casual: length of a session (default 15)\n"
            "  --sessions-per-day N                casual: sessions a day (default 4)\n"
-           "  --fps N                             frames per game second (default 60)\n"
+           "  --fps game|N                        frames per game second: the rate the game asks\n"
+           "                                      for (60, 30 while its screen saver dims the\n"
+           "                                      screen; the default), or always N\n"
            "  --compare DIR                       a second set of tables: an asset folder, or a\n"
            "                                      scripts folder laid over the shipped one\n"
            "  --assets-dir DIR                    the shipped asset folder\n"

@@ -27,7 +27,8 @@ struct SimOptions {
     bool useSkills = false;
     double sessionMinutes = 15.0;
     int sessionsPerDay = 4;
-    int fps = 60;
+    // Frames per game second; 0 follows the rate the game asks of the device.
+    int fps = 0;
     std::filesystem::path out;
     // A second set of tables: an asset folder, or a scripts folder laid over the shipped one.
     std::optional<std::filesystem::path> compare;

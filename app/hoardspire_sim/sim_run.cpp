@@ -5,6 +5,7 @@
 #include "economy/achievement_controller.hpp"
 #include "economy/balance_controller.hpp"
 #include "engine/console.hpp"
+#include "engine/input.hpp"
 #include "engine/scene_manager.hpp"
 #include "faces/cut_scene_controller_face.hpp"
 #include "faces/google_play_controller_face.hpp"
@@ -77,6 +78,11 @@ private:
     platform::LogSink* m_previous;
 };
 
+// The device's frame rate when the game leaves it at the default, and the most the loop
+// steps at.
+constexpr int kDefaultFrameRate = 60;
+constexpr int kMaxFrameRate = 240;
+
 // 2026-12-25T00:00:00Z in the clock's ticks since 0001-01-01.
 constexpr std::int64_t kStartTicks = 639'337'536'000'000'000;
 // A weapon model covers this many levels.
@@ -109,8 +115,8 @@ private:
 // would add to it.
 class Player {
 public:
-    Player(BalanceController& b, const RunConfig& config, PurchaseCounts& bought)
-        : m_b(b), m_config(config), m_bought(bought) {}
+    Player(BalanceController& b, const RunConfig& config, PurchaseCounts& bought, engine::Input& input)
+        : m_b(b), m_config(config), m_bought(bought), m_input(input) {}
 
     // Chests sold since the last call are added by the caller each economy step.
     void noteSold(std::uint64_t chests) { m_sold += chests; }
@@ -140,7 +146,12 @@ public:
     std::uint64_t takeSpent() { return std::exchange(m_spent, 0); }
 
 private:
+    // A finger on a button: the next frame sees the press, as after a console click, and a
+    // dimmed screen wakes.
+    void press() { m_input.pointerDown = true; }
+
     template <class F> bool pay(F&& buy) {
+        press();
         const std::uint64_t before = m_b.data.m_lMoney;
         if (!buy())
             return false;
@@ -165,6 +176,7 @@ private:
                 continue;
             const int stones = m_b.data.m_iStones;
             const int scrolls = m_b.data.m_iScrolls;
+            press();
             m_b.SetSkill(s);
             if (m_b.data.m_iStones != stones || m_b.data.m_iScrolls != scrolls)
                 ++m_bought.skill;
@@ -260,6 +272,7 @@ private:
     BalanceController& m_b;
     const RunConfig& m_config;
     PurchaseCounts& m_bought;
+    engine::Input& m_input;
     std::uint64_t m_sold = 0;
     std::uint64_t m_spent = 0;
     double m_inflow = 0;
@@ -421,13 +434,28 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
     std::ostream nowhere(nullptr);
     engine::Console console(manager, nowhere, nowhere);
 
-    Player player(b, config, result.bought);
+    Player player(b, config, result.bought, manager.input());
     Milestones milestones;
-    const float dt = 1.0f / static_cast<float>(config.fps);
-    const std::int64_t frameTicks = platform::kTicksPerSecond / config.fps;
-    std::int64_t frames = 0;
+    // The frame step: pinned by the configuration, or the rate the game last asked of the
+    // device, as the desktop window paces its frames (the screen saver halves it).
+    int rate = 0;
+    float dt = 0.0f;
+    std::int64_t frameTicks = 0;
+    auto pace = [&] {
+        int want = config.fps > 0 ? config.fps : headless.device.targetFrameRate();
+        if (want <= 0 || want > kMaxFrameRate)
+            want = kDefaultFrameRate; // "-1 = default" and nonsense alike
+        if (want == rate)
+            return;
+        rate = want;
+        dt = 1.0f / static_cast<float>(rate);
+        frameTicks = platform::kTicksPerSecond / rate;
+    };
+    pace();
+    // Ticks played in frames, and spent away.
+    std::int64_t playedTicks = 0;
     std::int64_t awayTicks = 0;
-    // frames * frameTicks + awayTicks, kept as the loop goes.
+    // playedTicks + awayTicks, kept as the loop goes.
     std::int64_t ticks = 0;
     auto now = [&] { return tickSeconds(ticks); };
     // The sessions in whole ticks, so the time away always moves the clock on.
@@ -462,7 +490,7 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
                 // Away until the next session, as a phone put in a pocket.
                 b.OnApplicationPause(true);
                 awayTicks += std::min(periodTicks - inPeriod, endTicks - t);
-                ticks = frames * frameTicks + awayTicks;
+                ticks = playedTicks + awayTicks;
                 headless.clock.set(kStartTicks + ticks);
                 b.OnApplicationPause(false);
                 nextSecond = std::floor(now()) + 1.0;
@@ -473,9 +501,11 @@ RunResult playRun(const RunConfig& config, const std::function<void(double)>& pr
             }
         }
         manager.Frame(dt);
-        ++frames;
+        ++result.frames;
+        playedTicks += frameTicks;
         ticks += frameTicks;
         headless.clock.set(kStartTicks + ticks);
+        pace();
         if (b.m_bMoneyChanged)
             player.noteSold(b.m_lLastSellPerSecond);
         if (config.tapsPerSecond > 0) {

@@ -23,7 +23,9 @@ struct RunConfig {
     bool useSkills = false;
     double sessionMinutes = 15.0;
     int sessionsPerDay = 4;
-    int fps = 60;
+    // Frames per game second; 0 follows the rate the game asks of the device, as a phone or
+    // the desktop window does: 60, and 30 while the screen saver dims the screen.
+    int fps = 0;
     std::filesystem::path assetsRoot;
     // A scripts folder served instead of the asset folder's own "scripts/".
     std::optional<std::filesystem::path> scriptsOverlay;
@@ -44,6 +46,8 @@ struct RunResult {
     // (milestone name, game second first reached), in the order reached.
     std::vector<std::pair<std::string, double>> milestones;
     PurchaseCounts bought;
+    // Frames played (the time away plays none).
+    std::int64_t frames = 0;
 };
 
 // The CSV's header line (without its line end).

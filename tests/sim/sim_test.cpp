@@ -47,6 +47,8 @@ TEST(SimOptions, BadOptionsAreRefusedNamingTheOption) {
         {argv({"--out", "it's"}), "--out"},
         {argv({"--policy", "idle"}), "--out: an output folder is required"},
         {argv({"--out", "o", "--frobnicate"}), "--frobnicate: unknown option"},
+        {argv({"--out", "o", "--fps", "fast"}), "--fps: 'fast' is not a whole number"},
+        {argv({"--out", "o", "--fps", "0"}), "--fps"},
     };
     for (const Case& c : cases) {
         std::string message;
@@ -68,6 +70,9 @@ TEST(SimOptions, SeedListsAndSpans) {
     EXPECT_EQ(o.policy, Policy::Tower);
     EXPECT_EQ(parseSimArgs(argv({"--out", "o", "--policy", "greedy,casual"})).policies,
               (std::vector<Policy>{Policy::Greedy, Policy::Casual}));
+    EXPECT_EQ(o.fps, 0); // the game's own rate
+    EXPECT_EQ(parseSimArgs(argv({"--out", "o", "--fps", "game"})).fps, 0);
+    EXPECT_EQ(parseSimArgs(argv({"--out", "o", "--fps", "30"})).fps, 30);
 }
 
 RunConfig shortRun(Policy policy, double seconds) {
@@ -124,6 +129,20 @@ TEST(SimRun, EachPlayerMakesThePurchasesItPromises) {
     for (const auto& [name, at] : tower.milestones)
         towerFirst = towerFirst || name == "tower level 1";
     EXPECT_TRUE(towerFirst);
+}
+
+// The frames follow the rate the game asks of the device: 60 a second, halved once the
+// screen saver dims the screen after 30 s without a press; a purchase is a press.
+TEST(SimRun, FramesFollowTheGamesOwnRateUnlessPinned) {
+    RunConfig idle = shortRun(Policy::Idle, 120);
+    const std::int64_t dimmed = playRun(idle).frames;
+    EXPECT_NEAR(static_cast<double>(dimmed), 30.0 * 60 + 90.0 * 30, 2.0);
+    idle.fps = 60;
+    // A frame is a whole number of clock ticks, a hair under 1/60 s: one more may fit.
+    EXPECT_NEAR(static_cast<double>(playRun(idle).frames), 120.0 * 60, 1.0);
+    // Early on the greedy player buys every few seconds, so its screen stays bright longer.
+    const RunResult greedy = playRun(shortRun(Policy::Greedy, 120));
+    EXPECT_GT(greedy.frames, dimmed + 30 * 30);
 }
 
 TEST(SimRun, OneSeedPlaysTheSameRunTwice) {
