@@ -236,6 +236,7 @@ void Animator::enter(int state, double normalizedTime) {
     // No clip time is in [0, 0): the next update places the cursor for this state.
     m_cursorFrom = 0.0;
     m_quietUntil = 0.0;
+    m_cursorPlaced = false;
 }
 
 bool Animator::conditionsHold(const Transition& t) const {
@@ -292,26 +293,38 @@ bool Animator::fireEvents(double from, double to) {
     // plus t) is the last one fireDue tries for it, and the test on it only gets easier for
     // later times; so something is due exactly when the latest of them passes the test.
     if (m_state->loop) {
-        if (!(to >= m_cursorFrom && to < m_quietUntil))
+        // Inside the cursor's range every event's loop stays as it is, so the loops at `from`
+        // are known whenever from lies in it, before the cursor moves on or after.
+        const bool fromInRange = from >= m_cursorFrom && from < m_quietUntil;
+        LoopsAtFrom loopsAtFrom = fromInRange ? LoopsAtFrom::Current : LoopsAtFrom::Unknown;
+        if (!(to >= m_cursorFrom && to < m_quietUntil)) {
             placeEventCursor(to);
+            if (fromInRange)
+                loopsAtFrom = LoopsAtFrom::Previous;
+        }
         if (!(m_latestDue > from || (inclusiveStart && m_latestDue == from)))
             return true;
+        return fireDue(from, to, inclusiveStart, loopsAtFrom);
     }
-    return fireDue(from, to, inclusiveStart);
+    return fireDue(from, to, inclusiveStart, LoopsAtFrom::Unknown);
 }
 
-bool Animator::fireDue(double from, double to, bool inclusiveStart) {
+bool Animator::fireDue(double from, double to, bool inclusiveStart, LoopsAtFrom loopsAtFrom) {
     const std::vector<Event>& events = m_states[static_cast<std::size_t>(m_stateId)].events;
     // Calls due(at, event) for every event due in this update. Loop k places the event at
     // k + t. The loops are counted with integers so that a very long update cannot spin on a
     // step that no longer changes a large time; past kMaxLoopsPerUpdate loops only the latest
     // ones fire.
     auto forEachDue = [&](auto&& due) {
-        for (const auto& e : events) {
+        for (std::size_t k = 0; k < events.size(); ++k) {
+            const Event& e = events[k];
             const double t = e.normalizedTime;
             if (m_state->loop) {
-                double first = std::floor(from - t);
-                const double last = std::floor(to - t);
+                const EventCursor& c = m_eventCursors[k];
+                double first = loopsAtFrom == LoopsAtFrom::Previous  ? c.previousLoop
+                               : loopsAtFrom == LoopsAtFrom::Current ? c.loop
+                                                                     : std::floor(from - t);
+                const double last = c.loop;
                 if (last < first)
                     continue;
                 if (last - first >= kMaxLoopsPerUpdate)
@@ -398,22 +411,30 @@ std::optional<double> loopStart(double next, double t) {
 } // namespace
 
 void Animator::placeEventCursor(double to) {
+    const std::vector<Event>& events = m_states[static_cast<std::size_t>(m_stateId)].events;
+    // Clip times only grow within a state, so an event whose loop has not moved on since the
+    // last placing keeps it.
+    const bool fresh = !m_cursorPlaced || to < m_cursorFrom;
+    if (fresh)
+        m_eventCursors.resize(events.size());
+    m_cursorPlaced = true;
     m_cursorFrom = to;
     m_quietUntil = std::numeric_limits<double>::infinity();
     m_latestDue = -std::numeric_limits<double>::infinity();
-    for (const Event& e : m_states[static_cast<std::size_t>(m_stateId)].events) {
-        const double t = e.normalizedTime;
-        const double loop = std::floor(to - t);
-        m_latestDue = std::max(m_latestDue, loop + t);
-        // The least clip time whose (time - t) reaches the next loop, to the last bit of the
-        // rounding: a bound one bit too late would let the update that reaches it pass it by.
-        const std::optional<double> at = loopStart(loop + 1.0, t);
-        if (!at || !(*at > to)) {
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const double t = events[k].normalizedTime;
+        EventCursor& c = m_eventCursors[k];
+        c.previousLoop = c.loop;
+        if (fresh || !(to < c.next)) {
+            c.loop = std::floor(to - t);
+            // The least clip time whose (time - t) reaches the next loop, to the last bit of the
+            // rounding: a bound one bit too late would let the update that reaches it pass it by.
+            const std::optional<double> at = loopStart(c.loop + 1.0, t);
             // Times too large to step through: no shortcut, every update looks again.
-            m_quietUntil = to;
-            continue;
+            c.next = at && *at > to ? *at : to;
         }
-        m_quietUntil = std::min(m_quietUntil, *at);
+        m_latestDue = std::max(m_latestDue, c.loop + t);
+        m_quietUntil = std::min(m_quietUntil, c.next);
     }
 }
 

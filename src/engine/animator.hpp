@@ -206,7 +206,10 @@ private:
     // advance past its common case: the state may change on the way.
     [[gnu::noinline]] void advanceThroughTransitions(double modelSeconds);
     // The part of fireEvents past its quick checks: gathers what is due and calls the handlers.
-    [[gnu::noinline]] bool fireDue(double from, double to, bool inclusiveStart);
+    // In a looping state the cursor holds each event's loop at `to` (floor(to - t)); its loop at
+    // `from` is the cursor's previous or current one, or not known.
+    enum class LoopsAtFrom { Unknown, Previous, Current };
+    [[gnu::noinline]] bool fireDue(double from, double to, bool inclusiveStart, LoopsAtFrom loopsAtFrom);
     // Works out, for a looping state at clip time to, the latest loop time its events have
     // reached (m_latestDue) and the first clip time at which one of them starts a new loop
     // (m_quietUntil); between to and that time the first stays as it is.
@@ -249,6 +252,17 @@ private:
     double m_cursorFrom = 0.0;
     double m_quietUntil = 0.0;
     double m_latestDue = 0.0;
+    // Per event of the current state: its loop (floor(time - t)) over the cursor's range, the
+    // one over the range before, and the least clip time at which it moves on (or the time it
+    // was worked out, when that could not be found). Moving the cursor works out again only
+    // the events whose loop moved on; the update that moves it fires with both loops at hand.
+    struct EventCursor {
+        double loop;
+        double previousLoop;
+        double next;
+    };
+    std::vector<EventCursor> m_eventCursors;
+    bool m_cursorPlaced = false; // in the current state
     // Events due in one update, kept between updates so that a frame allocates nothing.
     struct Due {
         double at;

@@ -40,16 +40,16 @@ void Tween::sample(float progress) {
     apply(easedFactor());
 }
 
-void Tween::OnUpdate(float dt) {
-    // Most updates are a step well inside the way: no delay, no end reached, nothing to
-    // finish or turn round; or a wait that goes on (a number's fade holds for most of its
-    // flight). The sums are those of fullUpdate, which does everything else.
+// Most updates are a step well inside the way: no delay, no end reached, nothing to finish or
+// turn round; or a wait that goes on (a number's fade holds for most of its flight). The sums
+// are those of fullUpdate, which does everything else.
+[[gnu::always_inline]] inline Tween::Step Tween::commonStep(float dt, float& factor) {
     if (m_playing) {
         if (m_delayLeft > 0.0f) {
             const float left = m_delayLeft - dt;
             if (left > 0.0f) {
                 m_delayLeft = left;
-                return;
+                return Step::Wait;
             }
         } else if (!(m_readability != nullptr && m_readability->reducedMotion())) {
             const float length = duration;
@@ -57,12 +57,60 @@ void Tween::OnUpdate(float dt) {
             const float p = m_progress + (m_forward ? step : -step);
             if (p > 0.0f && p < 1.0f) {
                 m_progress = p;
-                apply(shapeCurve(curve, p));
-                return;
+                factor = shapeCurve(curve, p);
+                return Step::Apply;
             }
         }
     }
-    fullUpdate(dt);
+    return Step::Full;
+}
+
+void Tween::OnUpdate(float dt) {
+    float f = 0.0f;
+    switch (commonStep(dt, f)) {
+    case Step::Wait:
+        return;
+    case Step::Apply:
+        return apply(f);
+    case Step::Full:
+        return fullUpdate(dt);
+    }
+}
+
+void TweenPosition::OnUpdate(float dt) {
+    float f = 0.0f;
+    switch (commonStep(dt, f)) {
+    case Step::Wait:
+        return;
+    case Step::Apply:
+        return TweenPosition::apply(f);
+    case Step::Full:
+        return fullUpdate(dt);
+    }
+}
+
+void TweenScale::OnUpdate(float dt) {
+    float f = 0.0f;
+    switch (commonStep(dt, f)) {
+    case Step::Wait:
+        return;
+    case Step::Apply:
+        return TweenScale::apply(f);
+    case Step::Full:
+        return fullUpdate(dt);
+    }
+}
+
+void TweenAlpha::OnUpdate(float dt) {
+    float f = 0.0f;
+    switch (commonStep(dt, f)) {
+    case Step::Wait:
+        return;
+    case Step::Apply:
+        return TweenAlpha::apply(f);
+    case Step::Full:
+        return fullUpdate(dt);
+    }
 }
 
 void Tween::fullUpdate(float dt) {

@@ -87,9 +87,14 @@ protected:
     // How long a Once tween runs while motion is reduced.
     virtual float reducedDuration() const;
 
-private:
+    // What an update comes to in its common cases: a wait that goes on, a step well inside
+    // the way (factor is the eased one to apply), or anything else (fullUpdate does it).
+    enum class Step { Wait, Apply, Full };
+    Step commonStep(float dt, float& factor);
     // An update in full: the delay, reduced motion, the ends and what happens there.
     [[gnu::noinline]] void fullUpdate(float dt);
+
+private:
     float m_progress = 0.0f;
     float m_delayLeft = 0.0f;
     // The scene's reading settings, taken when a play starts (a scene's services never
@@ -100,20 +105,25 @@ private:
 };
 
 // Moves the object's local position.
-class TweenPosition : public Tween {
+class TweenPosition final : public Tween {
 public:
     platform::Vec3 from{};
     platform::Vec3 to{};
+
+    // Each kind steps with its own apply in line: a frame runs several of them.
+    void OnUpdate(float dt) override;
 
 protected:
     void apply(float factor) override;
 };
 
 // Scales the object.
-class TweenScale : public Tween {
+class TweenScale final : public Tween {
 public:
     platform::Vec3 from{1, 1, 1};
     platform::Vec3 to{1, 1, 1};
+
+    void OnUpdate(float dt) override;
 
 protected:
     void apply(float factor) override;
@@ -122,11 +132,13 @@ protected:
 
 // Fades the object: the alpha of every widget on it, and its material's "_Alpha" when the
 // object carries no widget.
-class TweenAlpha : public Tween {
+class TweenAlpha final : public Tween {
 public:
     float from = 1.0f;
     float to = 1.0f;
     float value() const { return m_value; }
+
+    void OnUpdate(float dt) override;
 
 protected:
     void apply(float factor) override;

@@ -215,6 +215,34 @@ TEST_F(AnimatorTest, LoopEventsFireInTheUpdateThatReachesThem) {
     }
 }
 
+// What a looping state has worked out about its events must not outlive it: a loop entered
+// after another looping state (or after itself, later on) fires every step on time.
+TEST_F(AnimatorTest, LoopEventsFireOnTimeAfterAnotherLoop) {
+    struct Case {
+        const char* before;
+        float beforeSeconds;
+        float entry; // move_run's normalized time at entry
+    };
+    const Case cases[] = {{"attack", 0.4f, 0.4375f},
+                          {"attack", 2.3f, 1.4375f},
+                          {"move_run", 0.3f, 3.5f},
+                          {"idle", 0.7f, 0.9375f}};
+    for (const Case& c : cases) {
+        // Parameters that hold each state where it is.
+        anim->setBool("IsMoving", std::string(c.before) == "move_run");
+        anim->Play(c.before);
+        anim->advance(c.beforeSeconds);
+        ASSERT_TRUE(anim->isInState(c.before));
+        anim->setBool("IsMoving", true);
+        anim->Play("move_run", -1, c.entry);
+        steps = 0;
+        for (int i = 0; i < 64; ++i) // 2 s: four loops at 1/16 a step
+            anim->advance(1.0f / 32.0f);
+        // Steps at 0.25 and 0.75 of each loop in (entry, entry + 4]; none is at the entry.
+        EXPECT_EQ(steps, 8) << c.before << " then move_run from " << c.entry;
+    }
+}
+
 TEST_F(AnimatorTest, StateEnteredMidFrameGetsTheRestOfTheFrame) {
     anim->setBool("IsMoving", false);
     anim->Play("swing", 0, 0.9f);
