@@ -232,6 +232,7 @@ void Animator::enter(int state, double normalizedTime) {
     m_normalized = normalizedTime;
     m_freshEntry = true;
     m_parametersSettled = false;
+    m_plainClip = false;
     ++m_entrySerial;
     // No clip time is in [0, 0): the next update places the cursor for this state.
     m_cursorFrom = 0.0;
@@ -280,6 +281,7 @@ bool Animator::takeParameterTransition() {
         }
     }
     m_parametersSettled = true;
+    m_plainClip = m_current->onExitTime.empty() && m_current->events.empty();
     return false;
 }
 
@@ -449,7 +451,14 @@ void Animator::advance(float dt) {
     if (!(modelSeconds > 0.0) || !std::isfinite(modelSeconds))
         modelSeconds = 0.0;
     // Most updates: no parameter transition holds since the last look and none waits for an
-    // exit time, so the clip just runs on (what the first round below would do).
+    // exit time, so the clip just runs on (what the first round below would do); most often
+    // a clip without events at that.
+    if (m_plainClip) {
+        const double target = m_normalized + modelSeconds * m_current->perSecond;
+        if (std::isfinite(target))
+            m_normalized = target;
+        return;
+    }
     if (m_parametersSettled && m_current->onExitTime.empty()) {
         double target = m_normalized + modelSeconds * m_current->perSecond;
         if (!std::isfinite(target))

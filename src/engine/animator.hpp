@@ -223,6 +223,7 @@ private:
     void setValue(int id, int value) {
         m_params[static_cast<std::size_t>(id)].value = value;
         m_parametersSettled = false;
+        m_plainClip = false;
     }
 
     std::shared_ptr<const AnimatorGraph> m_graph;
@@ -244,6 +245,8 @@ private:
     // No parameter transition of the current state holds, and neither the state nor any
     // parameter has changed since that was found: the next look would find none again.
     bool m_parametersSettled = false;
+    // Settled, and the state has neither events nor exit times: an update only moves the clock.
+    bool m_plainClip = false;
     float m_speed = 1.0f;
     std::uint64_t m_entrySerial = 0;
     // What placeEventCursor found, good for clip times in [m_cursorFrom, m_quietUntil) of the
