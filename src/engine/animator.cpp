@@ -378,8 +378,9 @@ bool Animator::fireDue(double from, double to, bool inclusiveStart, LoopsAtFrom 
 namespace {
 
 // The least double `at` near next + t with at - t >= next, found by stepping a bit at a time;
-// nullopt when 32 steps do not find it (times too large to step through).
-std::optional<double> stepToLoopStart(double next, double t) {
+// nullopt when 32 steps do not find it (times too large to step through). Seldom needed: out
+// of line, so that placing the cursor keeps its registers.
+[[gnu::noinline]] std::optional<double> stepToLoopStart(double next, double t) {
     double at = next + t;
     int steps = 0;
     while (at - t >= next && steps < 16) {
