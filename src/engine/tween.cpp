@@ -185,6 +185,7 @@ void TweenAlpha::findTargets() {
     for (Component* c : object().components())
         if (auto* w = dynamic_cast<Widget*>(c))
             m_targets.push_back(w);
+    m_onlyTarget = m_targets.size() == 1 ? m_targets.front() : nullptr;
     m_targetsSerial = object().componentSerial();
     m_targetsFound = true;
 }
@@ -193,6 +194,10 @@ void TweenAlpha::apply(float f) {
     m_value = from + (to - from) * f;
     if (!m_targetsFound || m_targetsSerial != object().componentSerial())
         findTargets();
+    if (m_onlyTarget != nullptr) { // one panel or label, nearly always
+        m_onlyTarget->alpha = m_value;
+        return;
+    }
     for (Widget* w : m_targets)
         w->alpha = m_value;
     if (m_targets.empty())

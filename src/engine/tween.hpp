@@ -149,6 +149,7 @@ private:
     [[gnu::noinline]] void findTargets();
     float m_value = 1.0f;
     std::vector<Widget*> m_targets;
+    Widget* m_onlyTarget = nullptr; // the one target, when there is exactly one
     std::uint32_t m_targetsSerial = 0;
     bool m_targetsFound = false;
 };

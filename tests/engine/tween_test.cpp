@@ -108,6 +108,22 @@ TEST_F(TweenTest, AlphaFadesAWidgetAddedAfterItStarted) {
     EXPECT_NEAR(obj.material.getFloat("_Alpha", -1), 0.8f, 1e-4); // widgets now, not the material
 }
 
+TEST_F(TweenTest, AlphaFadesASecondWidgetJoiningTheFirst) {
+    auto& label = obj.addComponent<Label>();
+    auto& fade = obj.addComponent<TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    scene.runSetUp();
+    fade.playForward();
+    frames(1);
+    EXPECT_NEAR(label.alpha, 0.9f, 1e-4);
+
+    auto& sprite = obj.addComponent<Sprite>();
+    frames(1);
+    EXPECT_NEAR(label.alpha, 0.8f, 1e-4);
+    EXPECT_NEAR(sprite.alpha, 0.8f, 1e-4);
+}
+
 TEST_F(TweenTest, PingPongTurnsAtTheEnds) {
     auto& t = obj.addComponent<TweenScale>();
     t.from = {0, 0, 0};
