@@ -83,19 +83,25 @@ BattleUIController::TextSource BattleUIController::CurrentTextSource() {
 void BattleUIController::UpdateLabels() {
     BalanceController& b = *m_BalanceController;
     const GameSaveData& d = b.data;
-    const TextSource texts = CurrentTextSource();
+    if (m_TextsShown.changed(CurrentTextSource())) {
+        m_ChestShown.forget();
+        m_GoldShown.forget();
+        m_SellPerSecShown.forget();
+        m_LairScoreShown.forget();
+        m_DayShown.forget();
+    }
 
     if (m_ChestLabel) {
         const std::uint64_t size = b.GetCurrentStorageSize();
         const std::uint64_t capacity = size + b.m_lStorageBonus;
         // The bonus raises what the counter shows, not the point at which it turns red.
         const bool full = ChestCounterFull(d.m_lChests, size);
-        if (m_ChestShown.changed(texts, d.m_lChests, capacity, full)) {
-            m_ChestLabel->text = m_ChestComposite.Format(hudText(TEXT_CHESTS), d.m_lChests, capacity);
+        if (m_ChestShown.changed(d.m_lChests, capacity, full)) {
+            m_ChestComposite.FormatInto(m_ChestLabel->text, hudText(TEXT_CHESTS), d.m_lChests, capacity);
             m_ChestLabel->colour = full ? CHEST_FULL_COLOUR : CHEST_COLOUR;
         }
     }
-    if (m_GoldLabel && m_GoldShown.changed(texts, d.m_lMoney))
+    if (m_GoldLabel && m_GoldShown.changed(d.m_lMoney))
         m_GoldLabel->text = BalanceController::MakeNumberUnit(d.m_lMoney);
     if (m_CashLabel && m_CashShown.changed(d.m_iStones))
         m_CashLabel->text = std::to_string(d.m_iStones);
@@ -104,13 +110,13 @@ void BattleUIController::UpdateLabels() {
     if (m_SellPerSec) {
         const std::uint64_t shown = SellPerSecondShown(d.m_lSellPerSecond, d.m_fSkillTimer[SKILL_SELL_2X - 1],
                                                        d.m_fSkillTimer[SKILL_SELL_4X - 1]);
-        if (m_SellPerSecShown.changed(texts, shown))
+        if (m_SellPerSecShown.changed(shown))
             m_SellPerSec->text = std::to_string(shown) + hudText(TEXT_PER_SECOND);
     }
     if (m_BattleController->IsBlackDragonsLair()) {
         if (m_BlackDargonCountLabel) {
             const int score = m_BattleController->GetBlackDragonsLairScore();
-            if (m_LairScoreShown.changed(texts, score))
+            if (m_LairScoreShown.changed(score))
                 m_BlackDargonCountLabel->text = hudFormat(TEXT_LAIR_FLOOR, {score});
         }
         if (m_BlackDargonTimerLabel) {
@@ -120,7 +126,7 @@ void BattleUIController::UpdateLabels() {
             if (m_LairTimerShown.changed(seconds))
                 m_BlackDargonTimerLabel->text = BlackDragonsLairTimerText(timer);
         }
-    } else if (m_DayLabel && m_DayShown.changed(texts, d.m_iDay)) {
+    } else if (m_DayLabel && m_DayShown.changed(d.m_iDay)) {
         m_DayLabel->text = DayText(d.m_iDay);
     }
     if (b.m_bSkillChanged)

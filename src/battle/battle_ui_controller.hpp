@@ -201,15 +201,18 @@ private:
     // The language the HUD's texts are made in: the current language and its text table.
     using TextSource = std::pair<int, const void*>;
     static TextSource CurrentTextSource();
-    // What each label's text was last made from (the label shows it until one changes).
-    engine::ChangeGate<TextSource, std::uint64_t, std::uint64_t, bool> m_ChestShown;
-    engine::ChangeGate<TextSource, std::uint64_t> m_GoldShown;
+    // What each label's text was last made from (the label shows it until one changes). The
+    // language is checked once a frame: when it changes, every label made from a text is made
+    // again, so the gates below hold only the numbers.
+    engine::ChangeGate<TextSource> m_TextsShown;
+    engine::ChangeGate<std::uint64_t, std::uint64_t, bool> m_ChestShown;
+    engine::ChangeGate<std::uint64_t> m_GoldShown;
     engine::ChangeGate<std::int32_t> m_CashShown;
     engine::ChangeGate<std::int32_t> m_ScrollShown;
-    engine::ChangeGate<TextSource, std::uint64_t> m_SellPerSecShown;
-    engine::ChangeGate<TextSource, std::int32_t> m_LairScoreShown;
+    engine::ChangeGate<std::uint64_t> m_SellPerSecShown;
+    engine::ChangeGate<std::int32_t> m_LairScoreShown;
     engine::ChangeGate<int> m_LairTimerShown;
-    engine::ChangeGate<TextSource, std::int32_t> m_DayShown;
+    engine::ChangeGate<std::int32_t> m_DayShown;
 
     // The number part of each object the pools made, found once when it was made: looking
     // it up by type costs a failed cast per part on every number shown.

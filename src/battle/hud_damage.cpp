@@ -93,16 +93,20 @@ void BattleUIController::ShowDamage(Vec3 vPos_From, Vec3 vPos_To, const std::str
 }
 
 void BattleUIController::MoveDamages(float dt) {
+    bool expired = false;
     for (DAMAGE_INFO& info : m_DamageList) {
         info.m_fLifeTime -= dt;
         if (info.m_fLifeTime <= 0.0f) {
+            expired = true;
             info.m_GameObject->setActive(false);
             if (NumberPool* pool =
                     PoolOf(StyleOf(info.m_bIsCritical, info.m_bIsBonus, info.m_bByPet, info.m_bOfflineGold)))
                 pool->push(info.m_GameObject);
         }
     }
-    std::erase_if(m_DamageList, [](const DAMAGE_INFO& info) { return info.m_fLifeTime <= 0.0f; });
+    // Most frames return none; the list is compacted only on a frame that did.
+    if (expired)
+        std::erase_if(m_DamageList, [](const DAMAGE_INFO& info) { return info.m_fLifeTime <= 0.0f; });
 }
 
 } // namespace hs

@@ -48,11 +48,20 @@ void PlainComposite::Parse(const std::string& composite) {
 }
 
 std::string PlainComposite::Format(const std::string& composite, std::uint64_t a0, std::uint64_t a1) {
+    std::string out;
+    FormatInto(out, composite, a0, a1);
+    return out;
+}
+
+void PlainComposite::FormatInto(std::string& out, const std::string& composite, std::uint64_t a0,
+                                std::uint64_t a1) {
     if (!m_bParsed || composite != m_Source)
         Parse(composite);
-    if (!m_bPlain)
-        return ScreenFormat(composite, {a0, a1}, "UIBattleController");
-    std::string out;
+    if (!m_bPlain) {
+        out = ScreenFormat(composite, {a0, a1}, "UIBattleController");
+        return;
+    }
+    out.clear();
     for (const Piece& piece : m_Pieces) {
         out += piece.literal;
         if (piece.arg < 0)
@@ -61,7 +70,6 @@ std::string PlainComposite::Format(const std::string& composite, std::uint64_t a
         const auto end = std::to_chars(digits, digits + sizeof digits, piece.arg == 0 ? a0 : a1).ptr;
         out.append(digits, end);
     }
-    return out;
 }
 
 std::string BattleUIController::DamageText(const std::string& strDamage, bool bOfflineGold) {

@@ -21,6 +21,9 @@ std::string hudFormat(int id, std::initializer_list<platform::FormatArg> args);
 class PlainComposite {
 public:
     std::string Format(const std::string& composite, std::uint64_t a0, std::uint64_t a1);
+    // The same text written over `out`, which keeps its storage: a label's text is remade in
+    // place without an allocation once it has held a text as long.
+    void FormatInto(std::string& out, const std::string& composite, std::uint64_t a0, std::uint64_t a1);
 
 private:
     void Parse(const std::string& composite);

@@ -157,9 +157,17 @@ TEST(HudLabels, TheLairShowsFloorAndClockInsteadOfTheDay) {
     EXPECT_FALSE(rig.hud->m_DayLabel->object().activeSelf());
     EXPECT_EQ(rig.hud->m_DayLabel->text, "Day 12"); // left as it was
 
+    // A language chosen while the day is hidden reaches it when the lair ends, and the
+    // floor, whose number has not moved, is remade in it at once.
+    ScriptTool::m_iLanguage = KOREAN;
+    rig.frame(0.1f);
+    EXPECT_EQ(rig.hud->m_BlackDargonCountLabel->text, "F7");
     rig.hud->ShowBlackDragonsLairLabels(false);
+    rig.battle->lair = false;
+    rig.frame(0.1f);
     EXPECT_FALSE(rig.hud->m_BlackDargonCountLabel->object().activeSelf());
     EXPECT_TRUE(rig.hud->m_DayLabel->object().activeSelf());
+    EXPECT_EQ(rig.hud->m_DayLabel->text, "13d");
 }
 
 TEST(HudIcons, LairWithADropAndASellSkillUsesSlotsOneToThree) {
@@ -247,8 +255,12 @@ TEST(HudTexts, PlainCompositeFillsAsTheGeneralFormatter) {
           "{{0}}/{1}", "{0}/{1}}", "{01}/{1}", "{2}/{1}", "{0", "{ 0}", "}"}) {
         for (const std::uint64_t a : values) {
             const std::uint64_t b = a == top ? 0 : a + 7;
-            EXPECT_EQ(composite.Format(text, a, b), ScreenFormat(text, {a, b}, "UIBattleController"))
-                << text << " " << a;
+            const std::string expected = ScreenFormat(text, {a, b}, "UIBattleController");
+            EXPECT_EQ(composite.Format(text, a, b), expected) << text << " " << a;
+            // Written over a label's longer text, nothing of the old one may show through.
+            std::string label = "a label text longer than any of these counters";
+            composite.FormatInto(label, text, a, b);
+            EXPECT_EQ(label, expected) << text << " " << a;
         }
     }
 }
