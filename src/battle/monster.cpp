@@ -72,7 +72,11 @@ void Monster::Reset() {
 
 void Monster::SetMoving(bool bMoving) {
     if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving)
-        m_Animator->setBool(m_iIsMovingId, bMoving);
+        ChangeMoving(bMoving);
+}
+
+void Monster::ChangeMoving(bool bMoving) {
+    m_Animator->setBool(m_iIsMovingId, bMoving);
 }
 
 void Monster::SetDead(bool bDead) {
@@ -232,11 +236,9 @@ void RealMonster::SetSpeedAfterChange(bool bFlag) {
         m_Animator->setSpeed(bFlag ? Battle::BLACK_DRAGON_SPEED : 1.0f);
 }
 
-void RealMonster::SetMoving(bool bMoving) {
-    if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving) {
-        m_Animator->setBool(m_iIsMovingId, bMoving);
-        SetSpeedAfterChange(bMoving);
-    }
+void RealMonster::ChangeMoving(bool bMoving) {
+    m_Animator->setBool(m_iIsMovingId, bMoving);
+    SetSpeedAfterChange(bMoving);
 }
 
 void RealMonster::SetDead(bool bDead) {

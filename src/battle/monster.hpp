@@ -81,7 +81,9 @@ public:
     void SetMonster(int iMonsterIndex, std::string_view model, MONSTER_GRADE eGrade);
     // Destroys the model instance.
     void Reset();
-    virtual void SetMoving(bool bMoving);
+    // The battle asks for the walk the monster is already in nearly every frame: the check
+    // is shared, the change is the kind's own.
+    void SetMoving(bool bMoving);
     virtual void SetDead(bool bDead);
     // One strike: one hit, two on a critical strike.
     void SetDamage(bool bCritical);
@@ -102,6 +104,8 @@ protected:
     void TakeModel(std::string_view model);
     // HP at 0 or below: dead, and the boss's achievement; then the flash and the sound.
     void AfterStrike(bool bCritical);
+    // Sets the animator's walk flag, which differs from bMoving.
+    virtual void ChangeMoving(bool bMoving);
     // Seconds after death before the fade starts (per step).
     virtual float FadeDelay() const { return FADE_DELAY; }
     // Dead, past every fade delay, alpha spent and the model hidden: a step can only hide
@@ -126,7 +130,6 @@ public:
 
     void Setup() override;
     void SetMonster(int iMonsterIndex, std::string_view model, int iMonsterLevel, MONSTER_GRADE eGrade);
-    void SetMoving(bool bMoving) override;
     void SetDead(bool bDead) override;
     // Removes iDamage from the HP and returns the part the HP absorbed.
     std::uint64_t SetDamage(int iDamage, bool bCritical);
@@ -135,6 +138,7 @@ public:
     static std::int32_t LairHP(std::uint64_t lWeaponDamage, MONSTER_GRADE eGrade);
 
 protected:
+    void ChangeMoving(bool bMoving) override;
     float FadeDelay() const override;
 
 private:
