@@ -17,6 +17,7 @@ class SoundControllerFace;
 class AchievementController;
 namespace engine {
 class Animator;
+class Scene;
 class SceneObject;
 } // namespace engine
 } // namespace hs
@@ -26,6 +27,16 @@ namespace hs {
 class Battle;
 class EffectControllerFace;
 using platform::Vec3;
+
+// MonsterLinks: the collaborators every monster of a scene shares; a controller finds them
+// once for all its line-ups instead of by name for each new monster.
+struct MonsterLinks {
+    EffectControllerFace* effects = nullptr;
+    SoundControllerFace* sound = nullptr;
+    AchievementController* achievements = nullptr;
+
+    static MonsterLinks Find(engine::Scene& scene);
+};
 
 // A monster of the ordinary battle: its health counts hits (one per strike, two per
 // critical strike), whatever the weapon's damage.
@@ -71,6 +82,8 @@ public:
 
     // The set-up step the controller runs right after attaching the monster.
     virtual void Setup();
+    // The same set-up with the collaborators already found.
+    void SetupWith(const MonsterLinks& links);
     // The engine's own per-frame call: one of the two steps a monster gets per frame. Once
     // faded out for good it sleeps: the controller's step alone then keeps the model hidden,
     // and reviving the monster or giving it a new model wakes it.
