@@ -308,6 +308,13 @@ std::size_t DropChestKeeper::KeptCount() const {
         std::count_if(m_Lying.begin(), m_Lying.end(), [](const DropChest* c) { return c->m_bKept; }));
 }
 
+// Out of line: a chest leaves the ground about once in seventy of its frames, and the wake's
+// registers would otherwise be saved on every one of them.
+[[gnu::noinline]] void DropChestKeeper::Release(DropChest& chest) {
+    chest.Wake();
+    chest.m_bListed = false;
+}
+
 void DropChestKeeper::OnUpdate(float dt) {
     // A pending reset removes every chest in its own update: all of them wake.
     const bool reset = m_BattleController && m_BattleController->m_bGameReset;
@@ -324,15 +331,14 @@ void DropChestKeeper::OnUpdate(float dt) {
         const bool lies = next >= DropChest::FLY_TO_STORAGE_TIME && chest->m_bDestroy && !chest->m_bGoldChest;
         if (chest->enabled() && chest->object().activeInHierarchy()) {
             if (reset || !lies) {
-                chest->Wake();
-                chest->m_bListed = false;
+                Release(*chest);
                 continue;
             }
             chest->m_fDestroyTimer = next;
         }
         *out++ = chest;
     }
-    m_Lying.resize(static_cast<std::size_t>(out - m_Lying.data()));
+    m_Lying.erase(m_Lying.begin() + (out - m_Lying.data()), m_Lying.end());
     // Nothing lies on the ground: sleeps until a chest lands.
     if (m_Lying.empty())
         setNeedsUpdate(false);

@@ -143,6 +143,8 @@ public:
     std::size_t KeptCount() const;
 
 private:
+    // Back to the chest's own updates, off the list.
+    void Release(DropChest& chest);
     std::vector<DropChest*> m_Lying;
 };
 
