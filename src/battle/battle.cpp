@@ -107,33 +107,15 @@ void Battle::Setup() {
 
 void Battle::Update(float dt) {
     if (m_bGameReset || m_bGameLoad || m_bBlackDragonsLairLoad) {
-        // A restart waits out its blackout with the loop parked, then rebuilds: a reset
-        // before a reload before a lair entry, when more than one was asked for.
-        m_fGameResetTimer -= dt;
-        if (m_fGameResetTimer > 0.0f)
-            return;
-        if (m_bGameReset)
-            GameResetRebuild();
-        else if (m_bGameLoad)
-            ReloadRebuild();
-        else
-            BlackDragonsLairEntry();
+        UpdateRestart(dt);
         return;
     }
 
     if (m_BalanceController->m_bShowOpening)
         return;
 
-    if (m_bIsBlackDragonsLair) {
-        m_fBlackDragonsLairTimer -= dt;
-        if (m_fBlackDragonsLairTimer <= 0.0f) {
-            m_fBlackDragonsLairTimer = 0.0f;
-            ExitBlackDragonsLair();
-            // The loop is parked for the blackout from here on; running the run-off step
-            // in this frame would undo the full blackout the exit has just started.
-            return;
-        }
-    }
+    if (m_bIsBlackDragonsLair && !UpdateLairTimer(dt))
+        return;
 
     if (m_bRoundMoveEnd && MonsterDead(m_iRound))
         Advance();
@@ -146,6 +128,34 @@ void Battle::Update(float dt) {
         EndBattleUpdate(dt);
 
     MoveAttack(dt);
+}
+
+// The rare branches of the frame are kept out of line: inlined, they would make every frame
+// save and restore the registers they need.
+[[gnu::noinline]] void Battle::UpdateRestart(float dt) {
+    // A restart waits out its blackout with the loop parked, then rebuilds: a reset
+    // before a reload before a lair entry, when more than one was asked for.
+    m_fGameResetTimer -= dt;
+    if (m_fGameResetTimer > 0.0f)
+        return;
+    if (m_bGameReset)
+        GameResetRebuild();
+    else if (m_bGameLoad)
+        ReloadRebuild();
+    else
+        BlackDragonsLairEntry();
+}
+
+[[gnu::noinline]] bool Battle::UpdateLairTimer(float dt) {
+    m_fBlackDragonsLairTimer -= dt;
+    if (m_fBlackDragonsLairTimer <= 0.0f) {
+        m_fBlackDragonsLairTimer = 0.0f;
+        ExitBlackDragonsLair();
+        // The loop is parked for the blackout from here on; running the run-off step
+        // in this frame would undo the full blackout the exit has just started.
+        return false;
+    }
+    return true;
 }
 
 // ---- the active line-up ----
@@ -187,6 +197,11 @@ void Battle::ScrollBackground(float limitX, float dt) {
     engine::SceneObject* bg = m_Background->GetBackground();
     if (!bg || !(bg->position().x > limitX))
         return;
+    ScrollBackgroundStep(bg, dt);
+}
+
+// Most frames find the background already stopped: the move stays out of their way.
+[[gnu::noinline]] void Battle::ScrollBackgroundStep(engine::SceneObject* bg, float dt) {
     MoveX(bg, m_fBackgroundSpeed, dt);
     MoveX(m_Background->GetBackground2nd(), m_fBackgroundSpeed * 0.5f, dt);
 }
@@ -297,7 +312,11 @@ void Battle::MoveAttack(float dt) {
     if (!(m_fAttackTimer > ATTACK_INTERVAL))
         return;
     m_fAttackTimer -= ATTACK_INTERVAL;
+    Strike();
+}
 
+// About one frame in seventeen strikes: the strike is kept out of the frame's own code.
+[[gnu::noinline]] void Battle::Strike() {
     BalanceController& balance = *m_BalanceController;
     const bool critical = balance.CalcCritical();
     std::uint64_t damage = balance.GetCurrentWeaponDamage();
@@ -358,7 +377,7 @@ void Battle::ReturnChest(DropChest& chest) {
 
 // ---- kill and the rounds after ----
 
-void Battle::Advance() {
+[[gnu::noinline]] void Battle::Advance() {
     EndAttack();
     m_PlayerController->SetWaiting(true);
     m_UIBattleController->HideHPGauge();
@@ -429,7 +448,10 @@ void Battle::EndBattleUpdate(float dt) {
         MoveX(hero, m_fPlayerSpeed, dt);
         return;
     }
+    EndOfLineUp();
+}
 
+[[gnu::noinline]] void Battle::EndOfLineUp() {
     m_PlayerController->SetMoving(true);
     m_bRoundMoveEnd = false;
     bool boss = false;

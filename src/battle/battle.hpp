@@ -217,9 +217,18 @@ private:
     bool MonsterDead(int iIndex) const;
     Vec3 MonsterBound(int iIndex) const;
     float MonsterHPRate(int iIndex) const;
+    // The blackout of a pending restart, then the rebuild.
+    void UpdateRestart(float dt);
+    // The lair's clock; false once it has run out and the exit has begun.
+    bool UpdateLairTimer(float dt);
+    // The strike of MoveAttack, once its timer has passed the interval.
+    void Strike();
     // Kill check and advance.
     void Advance();
     void ScrollBackground(float limitX, float dt);
+    void ScrollBackgroundStep(engine::SceneObject* bg, float dt);
+    // The hero has run off: the next day (or lair floor) and its line-up.
+    void EndOfLineUp();
     // A strike's chest, from the pool of its kind.
     DropChest* TakeChest(bool bGoldChest);
     ChestPool MakePool(std::int16_t batch, const std::string& model, Vec3 rotation);

@@ -138,26 +138,14 @@ void DropChest::OnUpdate(float dt) {
 void DropChest::UpdateFlight(float dt) {
     if (m_bDropped)
         return;
-    const Vec3 pos = WorldPosition();
     if (m_bGoldChest) {
-        const float d = Vec3::Distance(pos, m_vTargetPosition);
-        if (d <= m_fDestroySpeed * m_fInitDistance * dt * 1.5f) {
-            SetWorldPosition(m_vTargetPosition);
-            m_fDestroyTimer = GOLD_CHEST_WAIT;
-            m_bDropped = true;
-            m_bDestroy = true;
-            if (m_BattleController->m_btnGoldBoxOpen)
-                m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
-        } else {
-            SetWorldPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
-        }
+        UpdateGoldFlight(dt);
         return;
     }
+    const Vec3 pos = WorldPosition();
     const float d = HorizontalDistance(pos, m_vTargetPosition);
     if (d <= m_fInitDistance * dt * m_fDestroySpeed) {
-        SetWorldPosition(m_vTargetPosition);
-        m_bDropped = true;
-        DestoryStart();
+        Land();
         return;
     }
     Vec3 next = pos + m_vDirection * (dt * m_fDestroySpeed);
@@ -167,7 +155,30 @@ void DropChest::UpdateFlight(float dt) {
     SetWorldPosition(next);
 }
 
-void DropChest::DestoryStart() {
+// The rare steps of a chest's frame are kept out of line: inlined, they would make each of
+// its frames save and restore the registers they need.
+[[gnu::noinline]] void DropChest::Land() {
+    SetWorldPosition(m_vTargetPosition);
+    m_bDropped = true;
+    DestoryStart();
+}
+
+[[gnu::noinline]] void DropChest::UpdateGoldFlight(float dt) {
+    const Vec3 pos = WorldPosition();
+    const float d = Vec3::Distance(pos, m_vTargetPosition);
+    if (d <= m_fDestroySpeed * m_fInitDistance * dt * 1.5f) {
+        SetWorldPosition(m_vTargetPosition);
+        m_fDestroyTimer = GOLD_CHEST_WAIT;
+        m_bDropped = true;
+        m_bDestroy = true;
+        if (m_BattleController->m_btnGoldBoxOpen)
+            m_BattleController->m_btnGoldBoxOpen->object().setActive(true);
+    } else {
+        SetWorldPosition(pos + m_vDirection * (dt * 1.5f * m_fDestroySpeed));
+    }
+}
+
+[[gnu::noinline]] void DropChest::DestoryStart() {
     m_bDestroy = true;
     m_fDestroyTimer = (InLair() ? DESTROY_TIME_LAIR : DESTROY_TIME) / m_fDestroySpeed;
     m_vTargetPosition = STORAGE_POSITION;
@@ -185,9 +196,7 @@ void DropChest::UpdateWayOut(float dt) {
         return;
     }
     if (m_bGoldChest) {
-        Vec3 pos = WorldPosition();
-        pos.y = GOLD_CHEST_POSITION.y + 0.1f * std::sin(3.0f * m_fDestroyTimer);
-        SetWorldPosition(pos);
+        BobGoldChest();
         return;
     }
     if (m_fDestroyTimer >= FLY_TO_STORAGE_TIME) {
@@ -204,10 +213,19 @@ void DropChest::UpdateWayOut(float dt) {
     SetWorldPosition(next);
     m_fTargetScale -= step * SHRINK;
     object().setLocalScale({m_fTargetScale, m_fTargetScale, m_fTargetScale});
-    if (!m_bPlaySound) {
-        m_SoundController->PlaySound(CHEST);
-        m_bPlaySound = true;
-    }
+    if (!m_bPlaySound)
+        PlayHopSound();
+}
+
+[[gnu::noinline]] void DropChest::BobGoldChest() {
+    Vec3 pos = WorldPosition();
+    pos.y = GOLD_CHEST_POSITION.y + 0.1f * std::sin(3.0f * m_fDestroyTimer);
+    SetWorldPosition(pos);
+}
+
+[[gnu::noinline]] void DropChest::PlayHopSound() {
+    m_SoundController->PlaySound(CHEST);
+    m_bPlaySound = true;
 }
 
 std::uint64_t DropChest::TouchBonus(std::uint64_t lReward, float fTransportTouchBonus, bool bBossBonus) {
@@ -248,7 +266,7 @@ void DropChest::Select() {
     }
 }
 
-void DropChest::Destroy(bool bWithReward) {
+[[gnu::noinline]] void DropChest::Destroy(bool bWithReward) {
     if (bWithReward)
         m_BalanceController->AddReward(m_lReward, false);
     m_lReward = 0;
@@ -262,7 +280,7 @@ void DropChest::Destroy(bool bWithReward) {
         m_BattleController->ReturnChest(*this);
 }
 
-void DropChest::Lie() {
+[[gnu::noinline]] void DropChest::Lie() {
     if (m_Keeper && !m_bKept) {
         m_Keeper->Keep(*this);
         setNeedsUpdate(false);
@@ -290,6 +308,13 @@ std::size_t DropChestKeeper::KeptCount() const {
         std::count_if(m_Lying.begin(), m_Lying.end(), [](const DropChest* c) { return c->m_bKept; }));
 }
 
+// Out of line: a chest leaves the ground about once in seventy of its frames, and the wake's
+// registers would otherwise be saved on every one of them.
+[[gnu::noinline]] void DropChestKeeper::Release(DropChest& chest) {
+    chest.Wake();
+    chest.m_bListed = false;
+}
+
 void DropChestKeeper::OnUpdate(float dt) {
     // A pending reset removes every chest in its own update: all of them wake.
     const bool reset = m_BattleController && m_BattleController->m_bGameReset;
@@ -306,15 +331,14 @@ void DropChestKeeper::OnUpdate(float dt) {
         const bool lies = next >= DropChest::FLY_TO_STORAGE_TIME && chest->m_bDestroy && !chest->m_bGoldChest;
         if (chest->enabled() && chest->object().activeInHierarchy()) {
             if (reset || !lies) {
-                chest->Wake();
-                chest->m_bListed = false;
+                Release(*chest);
                 continue;
             }
             chest->m_fDestroyTimer = next;
         }
         *out++ = chest;
     }
-    m_Lying.resize(static_cast<std::size_t>(out - m_Lying.data()));
+    m_Lying.erase(m_Lying.begin() + (out - m_Lying.data()), m_Lying.end());
     // Nothing lies on the ground: sleeps until a chest lands.
     if (m_Lying.empty())
         setNeedsUpdate(false);

@@ -100,6 +100,12 @@ private:
     friend class DropChestKeeper;
     void UpdateFlight(float dt);
     void UpdateWayOut(float dt);
+    // Reached its landing spot: the way out begins.
+    void Land();
+    void UpdateGoldFlight(float dt);
+    // The golden chest's hover while it waits.
+    void BobGoldChest();
+    void PlayHopSound();
     bool InLair() const;
     // The chest's world position, read and written through its parent's matrices only when
     // the parent is moved, turned or scaled: chests hang under the battle's object, which
@@ -137,6 +143,8 @@ public:
     std::size_t KeptCount() const;
 
 private:
+    // Back to the chest's own updates, off the list.
+    void Release(DropChest& chest);
     std::vector<DropChest*> m_Lying;
 };
 

@@ -54,14 +54,18 @@ void EffectController::OnUpdate(float dt) {
 }
 
 void EffectController::MoveEffects(float dt) {
+    // One pass: the spent effects go back to the pool in list order and the rest close up.
+    auto out = m_HitEffectList.begin();
     for (EFFECT_INFO& info : m_HitEffectList) {
         info.m_fLifeTime -= dt;
         if (info.m_fLifeTime <= 0.0f) {
             info.m_GameObject->setActive(false);
             m_HitEffectPool->push(info.m_GameObject);
+        } else {
+            *out++ = info;
         }
     }
-    std::erase_if(m_HitEffectList, [](const EFFECT_INFO& info) { return info.m_fLifeTime <= 0.0f; });
+    m_HitEffectList.erase(out, m_HitEffectList.end());
 }
 
 } // namespace hs

@@ -28,11 +28,22 @@ constexpr const char* kHitColor = "_HitColor";
 
 // ---- Monster ----
 
+MonsterLinks MonsterLinks::Find(engine::Scene& s) {
+    MonsterLinks links;
+    links.effects = &s.require<EffectControllerFace>(names::kEffects);
+    links.sound = &s.require<SoundControllerFace>(names::kSound);
+    links.achievements = &s.require<AchievementController>(names::kAchievements);
+    return links;
+}
+
 void Monster::Setup() {
-    engine::Scene& s = scene();
-    m_EffectController = &s.require<EffectControllerFace>(names::kEffects);
-    m_SoundController = &s.require<SoundControllerFace>(names::kSound);
-    m_AchievementController = &s.require<AchievementController>(names::kAchievements);
+    SetupWith(MonsterLinks::Find(scene()));
+}
+
+void Monster::SetupWith(const MonsterLinks& links) {
+    m_EffectController = links.effects;
+    m_SoundController = links.sound;
+    m_AchievementController = links.achievements;
     m_IsDead = false;
     m_fDeadTimer = 0.0f;
     m_fAlpha = 1.0f;
@@ -72,7 +83,11 @@ void Monster::Reset() {
 
 void Monster::SetMoving(bool bMoving) {
     if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving)
-        m_Animator->setBool(m_iIsMovingId, bMoving);
+        ChangeMoving(bMoving);
+}
+
+void Monster::ChangeMoving(bool bMoving) {
+    m_Animator->setBool(m_iIsMovingId, bMoving);
 }
 
 void Monster::SetDead(bool bDead) {
@@ -232,11 +247,9 @@ void RealMonster::SetSpeedAfterChange(bool bFlag) {
         m_Animator->setSpeed(bFlag ? Battle::BLACK_DRAGON_SPEED : 1.0f);
 }
 
-void RealMonster::SetMoving(bool bMoving) {
-    if (m_Animator && m_Animator->getBool(m_iIsMovingId) != bMoving) {
-        m_Animator->setBool(m_iIsMovingId, bMoving);
-        SetSpeedAfterChange(bMoving);
-    }
+void RealMonster::ChangeMoving(bool bMoving) {
+    m_Animator->setBool(m_iIsMovingId, bMoving);
+    SetSpeedAfterChange(bMoving);
 }
 
 void RealMonster::SetDead(bool bDead) {

@@ -17,6 +17,7 @@ class SoundControllerFace;
 class AchievementController;
 namespace engine {
 class Animator;
+class Scene;
 class SceneObject;
 } // namespace engine
 } // namespace hs
@@ -26,6 +27,16 @@ namespace hs {
 class Battle;
 class EffectControllerFace;
 using platform::Vec3;
+
+// MonsterLinks: the collaborators every monster of a scene shares; a controller finds them
+// once for all its line-ups instead of by name for each new monster.
+struct MonsterLinks {
+    EffectControllerFace* effects = nullptr;
+    SoundControllerFace* sound = nullptr;
+    AchievementController* achievements = nullptr;
+
+    static MonsterLinks Find(engine::Scene& scene);
+};
 
 // A monster of the ordinary battle: its health counts hits (one per strike, two per
 // critical strike), whatever the weapon's damage.
@@ -71,6 +82,8 @@ public:
 
     // The set-up step the controller runs right after attaching the monster.
     virtual void Setup();
+    // The same set-up with the collaborators already found.
+    void SetupWith(const MonsterLinks& links);
     // The engine's own per-frame call: one of the two steps a monster gets per frame. Once
     // faded out for good it sleeps: the controller's step alone then keeps the model hidden,
     // and reviving the monster or giving it a new model wakes it.
@@ -81,7 +94,9 @@ public:
     void SetMonster(int iMonsterIndex, std::string_view model, MONSTER_GRADE eGrade);
     // Destroys the model instance.
     void Reset();
-    virtual void SetMoving(bool bMoving);
+    // The battle asks for the walk the monster is already in nearly every frame: the check
+    // is shared, the change is the kind's own.
+    void SetMoving(bool bMoving);
     virtual void SetDead(bool bDead);
     // One strike: one hit, two on a critical strike.
     void SetDamage(bool bCritical);
@@ -102,6 +117,8 @@ protected:
     void TakeModel(std::string_view model);
     // HP at 0 or below: dead, and the boss's achievement; then the flash and the sound.
     void AfterStrike(bool bCritical);
+    // Sets the animator's walk flag, which differs from bMoving.
+    virtual void ChangeMoving(bool bMoving);
     // Seconds after death before the fade starts (per step).
     virtual float FadeDelay() const { return FADE_DELAY; }
     // Dead, past every fade delay, alpha spent and the model hidden: a step can only hide
@@ -126,7 +143,6 @@ public:
 
     void Setup() override;
     void SetMonster(int iMonsterIndex, std::string_view model, int iMonsterLevel, MONSTER_GRADE eGrade);
-    void SetMoving(bool bMoving) override;
     void SetDead(bool bDead) override;
     // Removes iDamage from the HP and returns the part the HP absorbed.
     std::uint64_t SetDamage(int iDamage, bool bCritical);
@@ -135,6 +151,7 @@ public:
     static std::int32_t LairHP(std::uint64_t lWeaponDamage, MONSTER_GRADE eGrade);
 
 protected:
+    void ChangeMoving(bool bMoving) override;
     float FadeDelay() const override;
 
 private:

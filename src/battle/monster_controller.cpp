@@ -109,7 +109,9 @@ void MonsterController::Fill(int iIndex, const std::string& model, MONSTER_GRADE
     // remove it with its object.
     engine::SceneObject& holder = object().createChild(names::kMonsterSlot + std::to_string(iIndex));
     slot = &holder.addComponent<Monster>();
-    slot->Setup();
+    if (!m_Links.effects)
+        m_Links = MonsterLinks::Find(scene());
+    slot->SetupWith(m_Links);
     slot->SetMonster(iIndex, model, eGrade);
 }
 

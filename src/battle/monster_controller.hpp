@@ -69,6 +69,8 @@ public:
     int DrawIndex(std::size_t count) const;
 
 private:
+    // Found at the first monster made.
+    MonsterLinks m_Links;
     Monster* Slot(int iIndex) const;
     void Fill(int iIndex, const std::string& model, MONSTER_GRADE eGrade);
 };

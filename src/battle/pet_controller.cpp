@@ -77,13 +77,22 @@ void PetController::ResetAnimator() {
 }
 
 void PetController::OnUpdate(float dt) {
-    const bool fighting = m_Battle->IsInAttack();
-    engine::SceneObject* hero = m_PlayerController->GetPlayerObject();
+    // The fight and the hero are asked for once the first pet is found out: before any pet
+    // acts, so every pet sees what the frame began with; most frames of a young game have
+    // no pet at all.
+    bool asked = false;
+    bool fighting = false;
+    engine::SceneObject* hero = nullptr;
     for (int i = 0; i < MAX_PETS; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         Pet* pet = m_Pets[ui];
         if (!pet || PetLevel(i) <= 0)
             continue;
+        if (!asked) {
+            fighting = m_Battle->IsInAttack();
+            hero = m_PlayerController->GetPlayerObject();
+            asked = true;
+        }
         if (fighting) {
             // The timers keep their remainder between fights, so the rhythm counts fighting
             // time only.
