@@ -64,6 +64,10 @@ protected:
         if (needs != m_needsUpdate)
             changeNeedsUpdate(needs);
     }
+    // A component that only reacts to input may sleep between inputs: before each frame whose
+    // Input holds anything, the scene makes every component that asked here need its update
+    // again. Whatever else gives it work still wakes it itself.
+    void setWakesOnInput(bool wakes);
 
 private:
     void changeNeedsUpdate(bool needs);
@@ -75,6 +79,7 @@ private:
     bool m_started = false;
     bool m_destroyed = false;
     bool m_needsUpdate = true;
+    bool m_wakesOnInput = false;
     // The pass list it is in and its place there (Scene keeps both).
     UpdatePass m_pass = UpdatePass::None;
     std::uint32_t m_slot = 0;

@@ -32,6 +32,11 @@ struct Input {
     // keeps its storage between frames.
     std::vector<GameKey> keys;
 
+    // Anything at all for this frame: what wakes the components that sleep between inputs.
+    bool holdsAnything() const {
+        return !touches.empty() || !keys.empty() || backKeyDown || menuKeyDown || pointerDown;
+    }
+
     void clearFrame() {
         touches.clear();
         keys.clear();

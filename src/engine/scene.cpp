@@ -19,6 +19,7 @@ Scene::~Scene() {
             c->OnDestroy();
     m_components.clear();
     m_pending.clear();
+    m_inputListeners.clear();
     m_found.clear();
     for (auto& list : m_passes)
         list.clear();
@@ -113,6 +114,7 @@ void Scene::removeDestroyed() {
         const auto gone = [](Component* c) { return c->m_destroyed; };
         std::erase_if(m_components, gone);
         std::erase_if(m_pending, gone);
+        std::erase_if(m_inputListeners, gone);
         for (std::size_t p = 0; p < kPassCount; ++p) {
             auto& list = m_passes[p];
             const auto firstGone = std::find_if(list.begin(), list.end(), gone);
@@ -237,6 +239,18 @@ void Scene::refreshRunnable(Component& c) {
                     c.m_object->m_activeInHierarchy);
 }
 
+void Scene::listenForInput(Component& c, bool listens) {
+    if (listens)
+        m_inputListeners.push_back(&c);
+    else
+        std::erase(m_inputListeners, &c);
+}
+
+void Scene::wakeForInput() {
+    for (Component* c : m_inputListeners)
+        c->setNeedsUpdate(true);
+}
+
 void Scene::refreshRunnable(SceneObject& object) {
     for (auto& c : object.m_components)
         refreshRunnable(*c);
@@ -328,7 +342,8 @@ void Scene::runPasses(float dt, const std::size_t (&limits)[kPassCount]) {
 
 // The order of one frame. Everything the game does per frame happens here, in this order:
 //   1. set-up phases of components added since the last frame (OnCreate, then OnStart);
-//   2. behaviours (game controllers) in registration order;
+//   2. behaviours (game controllers) in registration order, those that sleep between inputs
+//      woken first when the frame has input;
 //   3. tweens (and particle / trail timers);
 //   4. animators, which fire their clip events while advancing;
 //   5. audio sources' playing clocks;
@@ -345,6 +360,8 @@ void Scene::Frame(float dt, float unscaledDt) {
     std::size_t limits[kPassCount];
     for (std::size_t p = 0; p < kPassCount; ++p)
         limits[p] = m_passes[p].size();
+    if (!m_inputListeners.empty() && m_input->holdsAnything())
+        wakeForInput();
     runPasses(dt, limits);
     flushDestroyed();
     m_time += dt;

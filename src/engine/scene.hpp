@@ -151,6 +151,8 @@ private:
     // Brings the component's entry in its pass's runnable list up to date.
     void refreshRunnable(Component& c);
     void refreshRunnable(SceneObject& object);
+    void listenForInput(Component& c, bool listens);
+    [[gnu::noinline]] void wakeForInput();
     // The name lookups' memory: an entry goes when an object of that name is made or named,
     // when its object is destroyed, and all of them when an object changes parent.
     void forgetName(std::string_view name);
@@ -181,6 +183,9 @@ private:
     // Set when one of those bits changes or a list grows, so that a pass knows when to read
     // them again.
     bool m_passListsChanged = false;
+    // The components that sleep between inputs (Component::setWakesOnInput), in the order
+    // they asked.
+    std::vector<Component*> m_inputListeners;
     std::vector<SceneObject*> m_destroyQueue;
     std::uint64_t m_removals = 0;
     // findObject's answers so far: controllers made in play (a monster each round, every

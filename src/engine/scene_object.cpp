@@ -25,6 +25,14 @@ void Component::changeNeedsUpdate(bool needs) {
         m_object->scene().refreshRunnable(*this);
 }
 
+void Component::setWakesOnInput(bool wakes) {
+    if (wakes == m_wakesOnInput)
+        return;
+    m_wakesOnInput = wakes;
+    if (m_object)
+        m_object->scene().listenForInput(*this, wakes);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();
 }

@@ -16,6 +16,15 @@ void Configuration::OnCreate() {
     c.readOnly("m_bScreenSaverMode", &m_bScreenSaverMode);
     c.field("m_fScreenSaverTimer", &m_fScreenSaverTimer);
     c.operation("ScreenSaverOff", [this] { ScreenSaverOff(); });
+
+    // While dim it waits for a new touch only: a frame with input or the touch layer's flag
+    // raised (by a finger or by whoever writes it) wakes it.
+    setWakesOnInput(true);
+    UserInputState::s_bTouchBegin[0].addWaker(this, [this] { setNeedsUpdate(true); });
+}
+
+void Configuration::OnDestroy() {
+    UserInputState::s_bTouchBegin[0].removeWakers(this);
 }
 
 void Configuration::OnStart() {
@@ -43,6 +52,8 @@ void Configuration::OnUpdate(float dt) {
     if (m_bScreenSaverMode) {
         if (touched)
             ScreenSaverOff();
+        else
+            setNeedsUpdate(false);
         return;
     }
     if (touched) {
@@ -68,6 +79,8 @@ void Configuration::ScreenSaverOff() {
     setFrameRate(FRAME_RATE);
     m_bScreenSaverMode = false;
     m_fScreenSaverTimer = 0.0f;
+    // The bright screen's timer counts every frame again.
+    setNeedsUpdate(true);
 }
 
 } // namespace hs

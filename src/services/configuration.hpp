@@ -23,6 +23,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float dt) override;
+    void OnDestroy() override;
 
     void ScreenSaverOff() override;
 

@@ -44,6 +44,7 @@ void UserInput::ListenerList::call(TOUCH_EVENT eType, int iId, float x, float y,
 }
 
 void UserInput::OnCreate() {
+    setWakesOnInput(true);
     for (int i = 0; i < 2; ++i) {
         begin[static_cast<std::size_t>(i)].add(&UserInput::onTouch);
         end[static_cast<std::size_t>(i)].add(&UserInput::onTouch);
@@ -56,6 +57,8 @@ void UserInput::OnUpdate(float) {
     // The untouched frame, told apart without the call.
     if (touches.empty() && m_Pending.empty() && m_uHeld == 0) {
         m_Events.clear();
+        // No finger down and nothing held over: the next frame with input wakes it.
+        setNeedsUpdate(false);
         return;
     }
     HandleFrame(touches);
@@ -98,6 +101,13 @@ bool UserInput::PointerOverWidget() const {
 }
 
 void UserInput::HandleFrame(const std::vector<engine::Touch>& touches) {
+    handleEvents(touches);
+    // A finger left resting or events held over are work for the next frames, input or not.
+    if (m_uHeld != 0 || !m_Pending.empty())
+        setNeedsUpdate(true);
+}
+
+void UserInput::handleEvents(const std::vector<engine::Touch>& touches) {
     // Most frames nobody touches the screen: no events, no finger resting, nothing to hand on.
     if (touches.empty() && m_Pending.empty() && m_uHeld == 0) {
         m_Events.clear();

@@ -67,6 +67,7 @@ public:
     static void ResetSnapshot();
 
 private:
+    void handleEvents(const std::vector<engine::Touch>& touches);
     bool PointerOverWidget() const;
     void Deliver(const engine::Touch& t);
 

@@ -109,6 +109,16 @@ void HoardspireController::OnStart() {
 }
 
 void HoardspireController::OnUpdate(float dt) {
+    // Most frames nothing of the tower is under way and only the costs may need a look.
+    if (m_bDiveReady || m_eLastReward != BalanceController::TOWER_REWARD_NONE || m_bTowerButtonClicked ||
+        m_fTowerWallMoveDir != 0.0f)
+        stepTower(dt);
+    // 5. Costs follow the money, once a second.
+    if (m_BalanceController->m_bMoneyChanged)
+        Refresh(true);
+}
+
+void HoardspireController::stepTower(float dt) {
     BalanceController& bc = *m_BalanceController;
     // 1. The dive starts the frame after the tap was accepted.
     if (m_bDiveReady) {
@@ -176,9 +186,6 @@ void HoardspireController::OnUpdate(float dt) {
             }
         }
     }
-    // 5. Costs follow the money, once a second.
-    if (bc.m_bMoneyChanged)
-        Refresh(true);
 }
 
 void HoardspireController::placeWalls() {

@@ -174,6 +174,9 @@ public:
 private:
     // A deposit with its rank popup; the repeat step and the click share it.
     void depositStep();
+    // The dive, the reward, the held buttons and the walls: the frame's work while any of them
+    // is under way.
+    [[gnu::noinline]] void stepTower(float dt);
     void placeWalls();
     void unlockWealth(std::uint64_t total);
     engine::SceneObject* makeDropGold();

@@ -36,6 +36,7 @@ int tabOf(engine::GameKey key) {
 } // namespace
 
 void KeyboardPlay::OnCreate() {
+    setWakesOnInput(true);
     // The focused button's object name, empty while no focus shows.
     scene().console().scope(names::kKeyboardPlay).getter("m_strFocus", [this] {
         engine::Button* b = Focused();
@@ -53,8 +54,11 @@ void KeyboardPlay::OnStart() {
 void KeyboardPlay::OnUpdate(float) {
     // No key and no focus shown: the common frame. The focus can only come from an update
     // with keys, which looks at the scene's removals itself.
-    if (scene().input().keys.empty() && m_Navigation.focused() == nullptr)
+    if (scene().input().keys.empty() && m_Navigation.focused() == nullptr) {
+        // Until a key comes nothing shows or moves: the next frame with input wakes it.
+        setNeedsUpdate(false);
         return;
+    }
     handleKeys();
 }
 

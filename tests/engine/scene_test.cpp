@@ -365,6 +365,53 @@ TEST_F(SceneTest, ComponentsWithoutWorkArePassedByUntilWoken) {
     EXPECT_NEAR(scene.findObject("tween")->localPosition().y, 3.0f, 1e-5);
 }
 
+// Sleeps after every update and asks to be woken by input, as a key or touch handler does.
+class InputNapper : public Napper {
+public:
+    void OnCreate() override { setWakesOnInput(true); }
+    void stopListening() { setWakesOnInput(false); }
+};
+
+// Each kind of input wakes a component that sleeps between inputs for that frame, a frame
+// without input leaves it asleep, and one that stopped listening or went is left alone.
+TEST_F(SceneTest, InputWakesTheComponentsThatSleepBetweenInputs) {
+    auto& napper = scene.createObject("napper").addComponent<InputNapper>();
+    napper.log = &log;
+    auto& gone = scene.createObject("gone").addComponent<InputNapper>();
+    gone.log = &log;
+    scene.runSetUp();
+    scene.Frame(0.1f); // both update once, then sleep
+    scene.Destroy(&gone.object());
+    scene.Frame(0.1f);
+
+    const std::pair<const char*, std::function<void(Input&)>> cases[] = {
+        {"nothing", [](Input&) {}},
+        {"touch",
+         [](Input& in) {
+             in.touches.push_back({0, TouchPhase::Began, {1, 2}});
+         }},
+        {"key", [](Input& in) { in.keys.push_back(GameKey::Space); }},
+        {"back key", [](Input& in) { in.backKeyDown = true; }},
+        {"menu key", [](Input& in) { in.menuKeyDown = true; }},
+        {"pointer", [](Input& in) { in.pointerDown = true; }},
+    };
+    for (const auto& [what, fill] : cases) {
+        log.clear();
+        fill(scene.input());
+        const bool any = scene.input().holdsAnything();
+        scene.Frame(0.1f);
+        scene.input().clearFrame();
+        scene.Frame(0.1f); // asleep again
+        EXPECT_EQ(log, any ? std::vector<std::string>{"napper.update"} : std::vector<std::string>{}) << what;
+    }
+    napper.stopListening();
+    log.clear();
+    scene.input().pointerDown = true;
+    scene.Frame(0.1f);
+    scene.input().clearFrame();
+    EXPECT_TRUE(log.empty());
+}
+
 // World positions are kept between asks; a change anywhere above must still show below.
 TEST_F(SceneTest, WorldPositionsFollowAChangeAnywhereAbove) {
     SceneObject& top = scene.createObject("top");

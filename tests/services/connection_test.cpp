@@ -230,6 +230,14 @@ TEST(Configuration, PausingWhileDimRestoresTheScreen) {
     EXPECT_FALSE(rig.configuration->m_bScreenSaverMode);
     EXPECT_EQ(rig.bridge->brightness(), -1.0f);
     EXPECT_EQ(rig.services.device.frameRate, 60);
+
+    // The bright screen's timer counts again from there, frame by frame.
+    for (int i = 0; i < 60; ++i)
+        rig.frame(0.5f);
+    EXPECT_FALSE(rig.configuration->m_bScreenSaverMode);
+    EXPECT_EQ(rig.configuration->m_fScreenSaverTimer, 30.0f);
+    rig.frame(0.5f);
+    EXPECT_TRUE(rig.configuration->m_bScreenSaverMode);
 }
 
 } // namespace

@@ -82,6 +82,36 @@ TEST_F(UserInputTest, AQuickPressAndReleaseAreBothSeenOneFrameEach) {
     EXPECT_EQ(flags(0), "-E--") << "a lifted finger does not rest";
 }
 
+// Through the scene's frames, where the touch layer sleeps between touches: a held-over lift
+// and a resting finger are still reported on frames without input, and a later touch after a
+// long quiet stretch is seen on its own frame.
+TEST_F(UserInputTest, FramesWithoutInputStillCarryHeldOverAndRestingFingers) {
+    struct Step {
+        std::vector<engine::Touch> touches;
+        const char* finger0;
+    };
+    const std::vector<Step> steps = {
+        {{{0, TouchPhase::Began, {10, 20}}, {0, TouchPhase::Ended, {10, 20}}}, "B---"},
+        {{}, "-E--"},
+        {{}, "-E--"},
+        {{}, "-E--"},
+        {{{0, TouchPhase::Began, {100, 200}}}, "B---"},
+        {{}, "---S"},
+        {{}, "---S"},
+        {{{0, TouchPhase::Ended, {100, 200}}}, "-E--"},
+        {{}, "-E--"},
+        {{{0, TouchPhase::Began, {5, 5}}}, "B---"},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        scene.input().touches = step.touches;
+        scene.Frame(1.0f / 60.0f);
+        scene.input().clearFrame();
+        SCOPED_TRACE("frame " + std::to_string(n++));
+        EXPECT_EQ(flags(0), step.finger0);
+    }
+}
+
 TEST_F(UserInputTest, FingersPastTheSnapshotReachOnlyTheirOwnListeners) {
     std::vector<std::string> heard;
     const int id = input->begin[2].add([&](TOUCH_EVENT e, int f, float, float, float, float) {
