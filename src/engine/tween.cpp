@@ -65,52 +65,32 @@ void Tween::sample(float progress) {
     return Step::Full;
 }
 
-void Tween::OnUpdate(float dt) {
+template <class Apply> void Tween::step(float dt, Apply&& applyNow) {
     float f = 0.0f;
     switch (commonStep(dt, f)) {
     case Step::Wait:
         return;
     case Step::Apply:
-        return apply(f);
+        return applyNow(f);
     case Step::Full:
         return fullUpdate(dt);
     }
+}
+
+void Tween::OnUpdate(float dt) {
+    step(dt, [this](float f) { apply(f); });
 }
 
 void TweenPosition::OnUpdate(float dt) {
-    float f = 0.0f;
-    switch (commonStep(dt, f)) {
-    case Step::Wait:
-        return;
-    case Step::Apply:
-        return TweenPosition::apply(f);
-    case Step::Full:
-        return fullUpdate(dt);
-    }
+    step(dt, [this](float f) { TweenPosition::apply(f); });
 }
 
 void TweenScale::OnUpdate(float dt) {
-    float f = 0.0f;
-    switch (commonStep(dt, f)) {
-    case Step::Wait:
-        return;
-    case Step::Apply:
-        return TweenScale::apply(f);
-    case Step::Full:
-        return fullUpdate(dt);
-    }
+    step(dt, [this](float f) { TweenScale::apply(f); });
 }
 
 void TweenAlpha::OnUpdate(float dt) {
-    float f = 0.0f;
-    switch (commonStep(dt, f)) {
-    case Step::Wait:
-        return;
-    case Step::Apply:
-        return TweenAlpha::apply(f);
-    case Step::Full:
-        return fullUpdate(dt);
-    }
+    step(dt, [this](float f) { TweenAlpha::apply(f); });
 }
 
 void Tween::fullUpdate(float dt) {

@@ -91,6 +91,9 @@ protected:
     // the way (factor is the eased one to apply), or anything else (fullUpdate does it).
     enum class Step { Wait, Apply, Full };
     Step commonStep(float dt, float& factor);
+    // One update, with the given apply for the common step (each kind passes its own, so
+    // the call is direct).
+    template <class Apply> void step(float dt, Apply&& applyNow);
     // An update in full: the delay, reduced motion, the ends and what happens there.
     [[gnu::noinline]] void fullUpdate(float dt);
 
