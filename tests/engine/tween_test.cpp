@@ -17,6 +17,15 @@ protected:
         for (int i = 0; i < n; ++i)
             scene.Frame(dt);
     }
+    // A one-second fade out of obj, set up and playing.
+    TweenAlpha& startFade() {
+        auto& fade = obj.addComponent<TweenAlpha>();
+        fade.from = 1.0f;
+        fade.to = 0.0f;
+        scene.runSetUp();
+        fade.playForward();
+        return fade;
+    }
 };
 
 TEST_F(TweenTest, PositionPlaysForwardThenReverseFromWhereItIs) {
@@ -92,11 +101,7 @@ TEST_F(TweenTest, AlphaFadesWidgetsOrTheMaterialAndScaleScales) {
 
 // The fade finds the widgets of its object once, and again when the object gains one.
 TEST_F(TweenTest, AlphaFadesAWidgetAddedAfterItStarted) {
-    auto& fade = obj.addComponent<TweenAlpha>();
-    fade.from = 1.0f;
-    fade.to = 0.0f;
-    scene.runSetUp();
-    fade.playForward();
+    startFade();
     frames(2);
     EXPECT_NEAR(obj.material.getFloat("_Alpha", -1), 0.8f, 1e-4); // no widget yet
 
@@ -110,11 +115,7 @@ TEST_F(TweenTest, AlphaFadesAWidgetAddedAfterItStarted) {
 
 TEST_F(TweenTest, AlphaFadesASecondWidgetJoiningTheFirst) {
     auto& label = obj.addComponent<Label>();
-    auto& fade = obj.addComponent<TweenAlpha>();
-    fade.from = 1.0f;
-    fade.to = 0.0f;
-    scene.runSetUp();
-    fade.playForward();
+    startFade();
     frames(1);
     EXPECT_NEAR(label.alpha, 0.9f, 1e-4);
 
